@@ -1,0 +1,68 @@
+// The search against the one tangent per trial that it cannot avoid: compare
+// BM_SearchWedge/N with BM_TrialTangents/N for the same problem N.
+
+#include <cmath>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "solver/wedge_solver.h"
+
+namespace {
+
+using wall::solver::PROBLEM;
+using wall::solver::TRIAL;
+
+PROBLEM problem(int index) {
+  if (index == 0) {  // the default problem: 20 level trials
+    return {16.375, 3.75, 18.25, static_cast<double>(0.11f),
+            28.0,   static_cast<double>(26.5651f), 1.5};
+  }
+  return {16.375, 100.0, 66.375, 0.11, 28.0, 26.5651, 1.5};  // 14 trials
+}
+
+struct Discard : wall::solver::TrialSink {
+  void unconverged(const TRIAL& t) override { benchmark::DoNotOptimize(t); }
+};
+
+// The PHI + THETA of every trial the search makes for the problem.
+std::vector<double> trial_angles(const PROBLEM& p) {
+  struct Angles : wall::solver::TrialSink {
+    std::vector<double> angles;
+    double PHI = 0.0;
+    void unconverged(const TRIAL& t) override {
+      angles.push_back(PHI + t.THETA);
+    }
+  } sink;
+  sink.PHI = p.PHI;
+  const auto last = wall::solver::search_wedge(p, sink);
+  if (last) sink.angles.push_back(p.PHI + last->THETA);
+  return sink.angles;
+}
+
+void BM_SearchWedge(benchmark::State& state) {
+  const PROBLEM p = problem(static_cast<int>(state.range(0)));
+  Discard sink;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(wall::solver::search_wedge(p, sink));
+  }
+}
+BENCHMARK(BM_SearchWedge)->Arg(0)->Arg(1);
+
+void BM_TrialTangents(benchmark::State& state) {
+  const std::vector<double> angles =
+      trial_angles(problem(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    for (double a : angles) {
+      double x = a / wall::solver::DPR;
+      benchmark::DoNotOptimize(x);
+      benchmark::DoNotOptimize(std::tan(x));
+    }
+  }
+  state.counters["trials"] = static_cast<double>(angles.size());
+}
+BENCHMARK(BM_TrialTangents)->Arg(0)->Arg(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,100 @@
+// The wedge solver: for one problem, the stepped search over THETA for the
+// critical trial plane through the heel of the wall, and the horizontal thrust
+// of the converged wedge with its moment about the heel.
+//
+// Every quantity is an IEEE double and every operation is rounded on its own,
+// in the order the formulas in wedge_solver.cc give: the surface case, the
+// convergence test and the step rule compare values whose last bit can change
+// which trials are made. The solver writes nothing itself: unconverged trials
+// go to a sink that the caller provides.
+
+#pragma once
+
+#include <optional>
+
+namespace wall::solver {
+
+// Degrees per radian, as the program has always held it: the single-precision
+// number nearest to 57.29578, widened (not 180 / pi).
+constexpr double DPR = static_cast<double>(57.29578f);
+
+// Convergence tolerance on |RATIO - 1|: the single-precision 0.0008, widened.
+constexpr double TOL = static_cast<double>(0.0008f);
+
+// The search gives up after this many trials. A search whose RATIO grows with
+// THETA needs at most ten trials per step size, and after about sixteen
+// divisions of the step THETA no longer changes, so no problem that could
+// still converge is cut off; ordinary problems need a few dozen.
+constexpr int kMaxTrials = 300;
+
+// The seven values of one problem, in input order. Lengths in feet, GAMMA in
+// kips per cubic foot, angles in degrees, WSC in kips per square foot.
+struct PROBLEM {
+  double YC = 0.0;     // height of C, the top of the wall back, above the heel
+  double XG = 0.0;     // horizontal distance of G, the end of the slope
+  double YG = 0.0;     // height of G and of the level ground beyond it
+  double GAMMA = 0.0;  // unit weight of the soil
+  double PHI = 0.0;    // angle of friction: inclination of the PHI line
+  double BETA = 0.0;   // inclination of the sloping ground
+  double WSC = 0.0;    // surcharge on the level ground beyond G
+};
+
+// Where the trial plane meets the ground.
+enum class SurfaceCase {
+  Level,  // B lies on the level ground beyond G
+  Slope,  // B lies on the sloping ground between C and G
+};
+
+// One trial of the search.
+struct TRIAL {
+  double THETA = 0.0;  // angle of the trial plane above the PHI line, deg
+  SurfaceCase surface = SurfaceCase::Level;
+  double XB = 0.0;     // B, where the trial plane meets the ground
+  double YB = 0.0;
+  double XD = 0.0;     // D, where the line from B in direction BD meets the PHI line
+  double YD = 0.0;
+  double LBF = 0.0;    // distance of B from the PHI line
+  double WABD = 0.0;   // weight of the triangle ABD, k/ft
+  double WACGB = 0.0;  // weight of the wedge cut off, with its surcharge, k/ft
+  double RATIO = 0.0;  // WABD / WACGB
+};
+
+// Horizontal thrust of the converged wedge.
+struct RESULTANT {
+  double PAH = 0.0;  // horizontal part of the active thrust, k/ft
+  double ARM = 0.0;  // lever arm of PAH about the heel, YC / 3, ft
+  double MOT = 0.0;  // moment of PAH about the heel, kip-ft/ft
+};
+
+// Receives every trial that fails the convergence test, in the order made.
+class TrialSink {
+ public:
+  virtual void unconverged(const TRIAL& trial) = 0;
+
+ protected:
+  ~TrialSink() = default;
+};
+
+// Returns the trial at `THETA` for `problem`. No side effects; infinities and
+// NaNs flow through as IEEE arithmetic gives them.
+TRIAL evaluate_trial(const PROBLEM& problem, double THETA);
+
+// Returns whether a trial with this RATIO ends the search: |RATIO - 1| is
+// strictly below TOL. A NaN RATIO never converges.
+bool is_converged(double RATIO);
+
+// Moves the search on from `trial`, which did not converge: advances THETA by
+// DTHETA while WACGB > WABD; otherwise (NaN included) steps back, divides
+// DTHETA by ten and steps forward by the new DTHETA.
+void step_theta(const TRIAL& trial, double& THETA, double& DTHETA);
+
+// Searches THETA from 10 degrees in steps of 10 for the first trial that
+// converges and returns it. Every trial before it goes to `progress`, in
+// order. Returns nothing when kMaxTrials trials have all failed; `progress`
+// has then received each of them.
+std::optional<TRIAL> search_wedge(const PROBLEM& problem, TrialSink& progress);
+
+// Returns PAH, ARM and MOT of the converged `trial`.
+RESULTANT compute_resultant(const PROBLEM& problem, const TRIAL& trial);
+
+}  // namespace wall::solver
