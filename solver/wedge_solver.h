@@ -5,12 +5,15 @@
 // Every quantity is an IEEE double and every operation is rounded on its own,
 // in the order the formulas in wedge_solver.cc give: the surface case, the
 // convergence test and the step rule compare values whose last bit can change
-// which trials are made. The solver writes nothing itself: unconverged trials
-// go to a sink that the caller provides.
+// which trials are made. The search writes nothing itself: unconverged trials
+// go to a sink that the caller provides, and the write_ functions render the
+// solver's lines for the caller's outputs.
 
 #pragma once
 
 #include <optional>
+
+#include "report/record_writer.h"
 
 namespace wall::solver {
 
@@ -96,5 +99,20 @@ std::optional<TRIAL> search_wedge(const PROBLEM& problem, TrialSink& progress);
 
 // Returns PAH, ARM and MOT of the converged `trial`.
 RESULTANT compute_resultant(const PROBLEM& problem, const TRIAL& trial);
+
+// Writes the progress line of an unconverged `trial` to `screen`, then the
+// same line to `report`.
+void write_progress(const TRIAL& trial, report::RecordSink& screen,
+                    report::RecordSink& report);
+
+// Writes the final results block of the converged `trial` with its PAH and
+// MOT to `screen`, then the same block to `report`.
+void write_results(const TRIAL& trial, double PAH, double MOT,
+                   report::RecordSink& screen, report::RecordSink& report);
+
+// Writes the line that tells that the search gave up after kMaxTrials
+// trials, to `screen` and then to `report`.
+void write_no_convergence(report::RecordSink& screen,
+                          report::RecordSink& report);
 
 }  // namespace wall::solver
