@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <thread>
@@ -30,6 +31,14 @@ std::string field(std::string_view pattern) {
     if (c == '_') c = ' ';
     if (c == 'T') c = '\t';
   }
+  return text;
+}
+
+// The texts one after the other. (GCC 12 warns falsely about operator+ on a
+// literal and a string.)
+std::string joined(std::initializer_list<std::string_view> texts) {
+  std::string text;
+  for (const std::string_view t : texts) text.append(t);
   return text;
 }
 
@@ -140,6 +149,7 @@ TEST(ConvertFixed, GivesTheNearestDouble) {
   const std::string midpoint =
       "1.00000000000000011102230246251565404236316680908203125";
   const std::string far_zeros(900, '0');
+  const std::string zeros(400, '0');
   check_conversions({
       {"2.2250738585072011e-308", -1, 2.2250738585072011e-308, 0},
       {"9007199254740993", 0, 9007199254740992.0, 0},  // tie to even
@@ -155,11 +165,11 @@ TEST(ConvertFixed, GivesTheNearestDouble) {
       {"2.4703282292062327e-324", -1, 0.0, 0},  // under half the least: zero
       {"1E-999999999999999999999", -1, 0.0, 0},
       {midpoint, -1, 1.0, 0},  // exactly halfway: to even
-      {midpoint + far_zeros, -1, 1.0, 0},
-      {midpoint + far_zeros + "1", -1, 1.0 + 0x1p-52, 0},  // just above it
-      {"0." + std::string(400, '0') + "1E400", -1, 0.1, 0},
-      {"1" + std::string(400, '0') + "E-400", 0, 1.0, 0},
-      {std::string(400, '9') + "E-400", 0, 1.0, 0},
+      {joined({midpoint, far_zeros}), -1, 1.0, 0},
+      {joined({midpoint, far_zeros, "1"}), -1, 1.0 + 0x1p-52, 0},  // above it
+      {joined({"0.", zeros, "1E400"}), -1, 0.1, 0},
+      {joined({"1", zeros, "E-400"}), 0, 1.0, 0},
+      {joined({std::string(400, '9'), "E-400"}), 0, 1.0, 0},
   });
   // The sign of a written zero, and of a value that underflows, is kept.
   for (const char* text : {"-0", "-1E-400"}) {
@@ -341,8 +351,9 @@ Taken take_all(Source kind, std::string bytes) {
 
 TEST(RecordSource, AppliesTheRecordRulesToEveryKindOfSource) {
   const std::string long_line(100000, 'x');
-  const std::string bytes = "a\r\nb\n\n\nc\r\r\n" + long_line + "\n" +
-                            std::string("\0\xff\t \x1a\n", 6) + "last";
+  const std::string bytes =
+      joined({"a\r\nb\n\n\nc\r\r\n", long_line, "\n",
+              std::string_view("\0\xff\t \x1a\n", 6), "last"});
   const std::vector<std::string> expected = {
       "a",   "b", "", "", "c\r", long_line, std::string("\0\xff\t \x1a", 5),
       "last"};
