@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace wall::io {
@@ -41,6 +42,13 @@ constexpr int kConversionError = 64;
 // digits, so digits beyond these decide the rounding only by whether any of
 // them is nonzero; that is kept as one trailing 1.
 constexpr std::size_t kKeptDigits = 800;
+
+// Integers of up to 15 decimal digits, and the powers of ten up to 10^22,
+// are exact doubles.
+constexpr std::int64_t kExactDigits = 15;
+constexpr double kExactPowers[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Exponents written in a field saturate here. Every field is far shorter
 // than this, so a saturated exponent still lies far outside the range of a
@@ -132,6 +140,7 @@ FieldRead convert_fixed(std::string_view field, int decimals) {
   char text[kKeptDigits + 2 + std::numeric_limits<std::int64_t>::digits10 + 3];
   std::size_t kept = 0;
   std::int64_t significant = 0;  // significant digits, kept or not
+  std::uint64_t leading = 0;     // the first kExactDigits of them
   std::int64_t after_point = 0;  // digits after the point, zeros included
   bool any_digit = false;
   bool point = false;
@@ -142,7 +151,7 @@ FieldRead convert_fixed(std::string_view field, int decimals) {
       any_digit = true;
       if (point) ++after_point;
       if (significant == 0 && c == '0') continue;
-      ++significant;
+      if (significant++ < kExactDigits) leading = leading * 10 + (c - '0');
       if (kept < kKeptDigits) {
         text[kept++] = c;
       } else if (c != '0') {
@@ -176,15 +185,28 @@ FieldRead convert_fixed(std::string_view field, int decimals) {
   if (!any_digit) return {0.0, 0};
   if (significant == 0) return signed_value(0.0, negative);
 
+  const std::int64_t written = exponent_negative ? -exponent : exponent;
+  const std::int64_t scale = point ? after_point : decimals;
+  if (significant <= kExactDigits) {
+    // The digits and the power of ten are both exact doubles, so the one
+    // operation rounds the decimal value correctly.
+    const std::int64_t power = written - scale;
+    const auto digits = static_cast<double>(leading);
+    if (power >= 0 && power < std::ssize(kExactPowers)) {
+      return signed_value(digits * kExactPowers[power], negative);
+    }
+    if (power < 0 && -power < std::ssize(kExactPowers)) {
+      return signed_value(digits / kExactPowers[-power], negative);
+    }
+  }
+
   if (dropped_nonzero) text[kept++] = '1';
   while (text[kept - 1] == '0') --kept;
 
   // value = text × 10^power: every significant digit not in `text` lifts the
   // power by one, every digit after the point (or implied) lowers it.
-  const std::int64_t scale = point ? after_point : decimals;
-  const std::int64_t power = (exponent_negative ? -exponent : exponent) +
-                             (significant - static_cast<std::int64_t>(kept)) -
-                             scale;
+  const std::int64_t power =
+      written + (significant - static_cast<std::int64_t>(kept)) - scale;
   const std::int64_t magnitude = power + static_cast<std::int64_t>(kept) - 1;
   if (magnitude > kLargestMagnitude) return error();
   if (magnitude < kSmallestMagnitude) return signed_value(0.0, negative);
