@@ -136,7 +136,8 @@ FieldRead convert_fixed(std::string_view field, int decimals) {
 
   // The mantissa: significant digits (leading zeros dropped) kept up to
   // kKeptDigits, and counts that place the decimal point. All counts are
-  // bounded by the field's length.
+  // bounded by the field's length. `text` later gets a trailing 1, an "e"
+  // and the power of ten, for from_chars.
   char text[kKeptDigits + 2 + std::numeric_limits<std::int64_t>::digits10 + 3];
   std::size_t kept = 0;
   std::int64_t significant = 0;  // significant digits, kept or not
