@@ -137,7 +137,7 @@ TEST(WriteFields, WalksTheLayoutOneRecordPerCall) {
     std::vector<FieldValue> values;
     std::vector<std::string> expected;
   };
-  const std::string wide = " " + std::string(300, ' ') + "END";
+  const std::string wide = std::string(301, ' ') + "END";
   const Case cases[] = {
       {"a skip alone does not lengthen the record",
        {Lit(" AB"), X(5)},
@@ -279,31 +279,30 @@ TEST(WriteListDirected, JoinsTextsAfterALeadingBlank) {
   struct Case {
     const char* what;
     std::vector<std::string_view> texts;
-    std::vector<std::string> expected;
+    std::vector<std::string> expected;  // each record after its blank
   };
   const std::string a50(50, 'a'), b40(40, 'b'), c79(79, 'c'), d200(200, 'd');
   const Case cases[] = {
       {"no separator between texts",
        {"OUTPUT FILE ALREADY EXISTS. ",
         " DO YOU WISH TO DELETE IT [DEFAULT IS N]? (Y/N) "},
-       {" OUTPUT FILE ALREADY EXISTS.  DO YOU WISH TO DELETE IT [DEFAULT IS "
+       {"OUTPUT FILE ALREADY EXISTS.  DO YOU WISH TO DELETE IT [DEFAULT IS "
         "N]? (Y/N) "}},
-      {"no texts", {}, {" "}},
-      {"a text that does not fit starts a new record",
-       {a50, b40},
-       {" " + a50, " " + b40}},
-      {"a text of 79 columns fills a line", {c79}, {" " + c79}},
+      {"no texts", {}, {""}},
+      {"a text that does not fit starts a new record", {a50, b40}, {a50, b40}},
+      {"a text of 79 columns fills a line", {c79}, {c79}},
       {"a text longer than a line is split",
        {"ab", d200},
-       {" ab", " " + d200.substr(0, 79), " " + d200.substr(79, 79),
-        " " + d200.substr(158)}},
+       {"ab", d200.substr(0, 79), d200.substr(79, 79), d200.substr(158)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingSink screen(CarriageControl::List);
     write_list_directed(screen, c.texts);
     std::vector<std::string> expected;
-    for (const std::string& record : c.expected) {
+    for (const std::string& text : c.expected) {
+      std::string record = " ";
+      record += text;
       expected.push_back(record + "\r\n");
     }
     EXPECT_EQ(screen.records, expected);
