@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace wall::report {
 
@@ -66,6 +66,17 @@ Frame frame_record(OutputControl& control, std::string_view record) {
   }
 }
 
+// Carriage control adds at most two bytes on either side of a record; stored
+// one by one, they need no call to a copying routine.
+void put_frame_bytes(char* out, std::string_view bytes) {
+  if (!bytes.empty()) {
+    out[0] = bytes[0];
+  }
+  if (bytes.size() > 1) {
+    out[1] = bytes[1];
+  }
+}
+
 // The record being built. Its columns live between a head and a tail of two
 // bytes each, so that carriage control can frame the record where it stands.
 // Records of up to kInlineColumns columns need no allocation.
@@ -86,7 +97,9 @@ class RecordBuilder {
     reserve(end);
     // Columns passed over by nX become blanks only once something is
     // written after them.
-    std::fill(columns() + length_, columns() + column_, ' ');
+    if (column_ > length_) {
+      std::fill(columns() + length_, columns() + column_, ' ');
+    }
     const std::span<char> field(columns() + column_, width);
     column_ = end;
     length_ = end;
@@ -107,8 +120,8 @@ class RecordBuilder {
     char* const data = columns() + frame.skip;
     char* const first = data - frame.before.size();
     char* const end = columns() + length_;
-    std::copy_n(frame.before.data(), frame.before.size(), first);
-    std::copy_n(frame.after.data(), frame.after.size(), end);
+    put_frame_bytes(first, frame.before);
+    put_frame_bytes(end, frame.after);
     column_ = 0;
     length_ = 0;
     return std::string_view(
@@ -193,38 +206,39 @@ void edit_fixed_into(std::span<char> field, double x, int decimals) {
   // At most this many digits of the integer part fit, with no sign.
   const int integer_room = static_cast<int>(width - d - 1);
   const double magnitude = std::fabs(x);
-  int exponent = 0;
-  std::frexp(magnitude, &exponent);
-  // magnitude >= 2^(exponent-1); when that is at least 10^integer_room the
-  // integer part is too long whatever the rounding. 0.30102 is just below
-  // log10(2), so the test never rejects a value that fits. It spares a huge
-  // value the hundreds of digits of its exact expansion.
-  if (magnitude != 0.0 &&
-      static_cast<long>(exponent - 1) * 30102L >= integer_room * 100000L) {
+  // magnitude >= 2^e for its binary exponent e. When 2^e is at least
+  // 10^integer_room, the integer part is too long whatever the rounding.
+  // 0.30102 is just below log10(2), so the test never rejects a value that
+  // fits; it spares a huge value the hundreds of digits of its expansion.
+  // Subnormals and zero, taken with the smallest exponent, always pass.
+  const int biased_exponent =
+      static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);
+  const long binary_exponent = std::max(biased_exponent, 1) - 1023;
+  if (binary_exponent * 30102L >= integer_room * 100000L) {
     fill_asterisks(field);
     return;
   }
 
   // The values that pass have at most integer_room + 2 integer digits, so
-  // a digit string longer than width + 1 is too wide even after a leading
-  // "0" is dropped. The conversion rounds the exact binary value to nearest,
-  // ties to even.
+  // their digit strings take at most width + 2 characters. The conversion
+  // rounds the exact binary value to nearest, ties to even.
   std::array<char, 128> small;
   std::string large;
-  char* digits = small.data();
-  if (width + 1 > small.size()) {
-    large.resize(width + 1);
-    digits = large.data();
+  std::span<char> digits = small;
+  if (width + 2 > small.size()) {
+    large.resize(width + 2);
+    digits = large;
   }
   const std::to_chars_result converted =
-      std::to_chars(digits, digits + width + 1, magnitude,
+      std::to_chars(digits.data(), digits.data() + digits.size(), magnitude,
                     std::chars_format::fixed, decimals);
-  if (converted.ec != std::errc()) {
+  const std::string_view text(
+      digits.data(), static_cast<std::size_t>(converted.ptr - digits.data()));
+  // Too wide even once a leading "0" is dropped.
+  if (converted.ec != std::errc() || text.size() > width + 1) {
     fill_asterisks(field);
     return;
   }
-  const std::string_view text(digits,
-                              static_cast<std::size_t>(converted.ptr - digits));
   // `text` is the integer digits, then for d > 0 the point and d digits.
   const std::size_t integer_length = d == 0 ? text.size() : text.size() - d - 1;
   const std::string_view fraction = text.substr(text.size() - d);
@@ -242,16 +256,18 @@ void edit_fixed_into(std::span<char> field, double x, int decimals) {
     fill_asterisks(field);
     return;
   }
+  // The digits, point and fraction as the conversion wrote them, less a
+  // dropped "0"; with no decimals the point comes after them.
+  const std::string_view body = show_integer ? text : text.substr(1);
   char* out = field.data();
   out = std::fill_n(out, width - length, ' ');
   if (minus) {
     *out++ = '-';
   }
-  if (show_integer) {
-    out = std::copy_n(text.data(), integer_length, out);
+  out = std::copy_n(body.data(), body.size(), out);
+  if (d == 0) {
+    *out = '.';
   }
-  *out++ = '.';
-  std::copy_n(fraction.data(), d, out);
 }
 
 void edit_integer_into(std::span<char> field, std::int32_t n) {

@@ -90,7 +90,7 @@ class RecordSink {
 
 // Edits `x` into `field`, an Fw.d field whose width is field.size(), by the
 // rules of edit_fixed. Writes every character of `field` and allocates
-// nothing unless the field is wider than 127 columns.
+// nothing unless the field is wider than 126 columns.
 // REQUIRES: field.size() >= 1, decimals >= 0.
 void edit_fixed_into(std::span<char> field, double x, int decimals);
 
