@@ -59,7 +59,7 @@ Frame frame_record(OutputControl& control, std::string_view record) {
       return {"", skip, "\r"};
     case '$':  // no carriage return: the cursor stays after the data
       return {open ? "\n" : "", skip, ""};
-    case '\0':
+    case '\0':  // the data alone, with nothing around it
       return {"", skip, ""};
     default:
       return {open ? "\n" : "", skip, "\r"};
