@@ -224,8 +224,8 @@ TEST(FileRun, RecordCountDecidesHowTheRunEnds) {
     const std::string report = mask_stamps(dir.read("THREE.OUT"));
     EXPECT_EQ(report.substr(0, kDefaultReportStart.size()),
               kDefaultReportStart);
-    EXPECT_NE(report.find("RATIO=0.999\r\n"), std::string::npos);
-    EXPECT_TRUE(report.ends_with("BEGIN AGAIN\r\n"));
+    // The report's echo comes before the solve: it ends with the results.
+    EXPECT_TRUE(report.ends_with("        RATIO=0.999\r\n"));
   }
   {
     SCOPED_TRACE("four records, the last without a line feed: normal end");
@@ -235,7 +235,7 @@ TEST(FileRun, RecordCountDecidesHowTheRunEnds) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.out.ends_with(kClosingLine));
-    EXPECT_TRUE(dir.read("FOUR.OUT").ends_with("BEGIN AGAIN\r\n"));
+    EXPECT_TRUE(dir.read("FOUR.OUT").ends_with("RATIO=0.999\r\n"));
   }
 }
 
@@ -379,8 +379,8 @@ TEST(RunTimeErrors, LetterInAValueField) {
                   full_path(dir, "BAD.DAT") + "\n");
     // The first problem's report is whole, its last line completed.
     const std::string report = dir.read("BAD.OUT");
-    EXPECT_NE(report.find("RATIO=0.999\r"), std::string::npos);
-    EXPECT_TRUE(report.ends_with("      BEGIN AGAIN\r\n"));
+    EXPECT_EQ(count(report, "CHECK OF INPUT VALUES"), 1u);
+    EXPECT_TRUE(report.ends_with("        RATIO=0.999\r\n"));
   }
 }
 

@@ -55,7 +55,7 @@ TEST(Traceback, HeadingAndRowsKeepTheirColumns) {
   EXPECT_EQ(heading.find_last_not_of(' '), 65u);
 
   EXPECT_EQ(traceback_row("wedge", 0x1a2b, "run_time_error", 0, ""),
-            "wedge              00001A2B  run_time_error       Unknown  "
+            "wedge              00001A2B  run_time_error        Unknown  "
             "Unknown");
   // Long names are cut to 17 characters; a known line is right-aligned.
   EXPECT_EQ(traceback_row("a_very_long_module_name", 0x123456789ul,
