@@ -183,7 +183,7 @@ TEST(FileRun, TwoProblemExample) {
   EXPECT_EQ(count(r.out, kOutputFilePrompt), 1u);
   EXPECT_EQ(count(r.out, kClosingLine), 1u);
   EXPECT_TRUE(r.out.ends_with(kClosingLine));
-  EXPECT_EQ(r.out, golden("two_problems.screen"));
+  EXPECT_EQ(r.out, example("two_problems.screen"));
 
   const std::string report = mask_stamps(dir.read("SAMPLE.OUT"));
   EXPECT_EQ(report.substr(0, kDefaultReportStart.size()), kDefaultReportStart);
@@ -193,7 +193,34 @@ TEST(FileRun, TwoProblemExample) {
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
-  EXPECT_EQ(report, golden("two_problems.report"));
+  EXPECT_EQ(report, example("two_problems.report"));
+}
+
+TEST(FileRun, EveryExampleWritesItsKeptOutputs) {
+  int examples = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".dat") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    ++examples;
+    const std::string input = example(name + ".dat");
+    // The third record names the report.
+    std::size_t at = 0;
+    for (int i = 0; i < 2; ++i) at = input.find('\n', at) + 1;
+    std::string report_name = input.substr(at, input.find('\n', at) - at);
+    report_name = report_name.substr(0, 24);
+    report_name.erase(report_name.find_last_not_of(' ') + 1);
+
+    TempDir dir;
+    dir.write(name + ".dat", input);
+    const RunResult r = run_wedge(dir.path(), name + ".dat\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, example(name + ".screen"));
+    EXPECT_EQ(mask_stamps(dir.read(report_name)), example(name + ".report"));
+  }
+  EXPECT_GE(examples, 2);
 }
 
 TEST(FileRun, RecordCountDecidesHowTheRunEnds) {
