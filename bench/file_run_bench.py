@@ -27,8 +27,21 @@ def input_file(problems):
     return "".join(lines)
 
 
+GNU_TIME = "/usr/bin/time"
+
+
 def run(argv, cwd, stdin_text, stdout_path):
-    """Runs argv; returns (seconds, peak resident KiB, exit status)."""
+    """Runs argv; returns (seconds, peak resident KiB, exit status).
+
+    The peak is measured by GNU time where it is installed: a child forked
+    from this script would otherwise count the script's own pages.
+    """
+    rss_file = os.path.join(cwd, ".rss")
+    if os.path.exists(GNU_TIME):
+        argv = [GNU_TIME, "-f", "%M", "-o", rss_file] + argv
+    # A report left by the run before would bring the overwrite question.
+    if os.path.exists(os.path.join(cwd, "RUN.OUT")):
+        os.remove(os.path.join(cwd, "RUN.OUT"))
     with open(stdout_path, "wb") as out:
         start = time.perf_counter()
         child = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE,
@@ -38,7 +51,24 @@ def run(argv, cwd, stdin_text, stdout_path):
         _, status, usage = os.wait4(child.pid, 0)
         seconds = time.perf_counter() - start
     child.stderr.close()
-    return seconds, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+    rss = usage.ru_maxrss
+    if os.path.exists(GNU_TIME):
+        with open(rss_file) as f:
+            rss = int(f.read().split()[-1])
+    return seconds, rss, os.waitstatus_to_exitcode(status)
+
+
+def count_in_file(path, pattern):
+    """Counts `pattern` in a file without holding the file in memory."""
+    total = 0
+    carry = b""
+    with open(path, "rb") as f:
+        while chunk := f.read(1 << 20):
+            block = carry + chunk
+            total += block.count(pattern)
+            # A pattern cut by the block's end is counted with the next block.
+            carry = block[-(len(pattern) - 1):] if len(pattern) > 1 else b""
+    return total
 
 
 def best_of(times, argv, cwd, stdin_text, stdout_path):
@@ -62,21 +92,25 @@ def main():
         seconds, rss, status = best_of(3, [wedge], work, "WALL.DAT\n", screen)
         if status != 0:
             sys.exit(f"the run ended with status {status}")
-        report = os.path.join(work, "RUN.OUT")
-        with open(screen, "rb") as f:
-            screen_records = f.read().count(b"\r\n")
-        with open(report, "rb") as f:
-            report_records = f.read().count(b"\r")
+        report = os.path.join(work, "report.kept")
+        os.rename(os.path.join(work, "RUN.OUT"), report)
+        screen_records = count_in_file(screen, b"\r\n")
+        report_records = count_in_file(report, b"\r")
         records = screen_records + report_records
 
-        replay_seconds, _, status = best_of(
-            3, [replay, screen, report, os.path.join(work, "s.copy"),
-                os.path.join(work, "r.copy")], work, "", os.devnull)
-        if status != 0:
-            sys.exit("the replay failed")
+        replay_seconds = None
+        for _ in range(3):
+            printed = subprocess.run(
+                [replay, screen, report, os.path.join(work, "s.copy"),
+                 os.path.join(work, "r.copy")],
+                check=True, capture_output=True, text=True).stdout
+            t = float(printed)
+            replay_seconds = t if replay_seconds is None else min(replay_seconds, t)
 
         _, one_rss, _ = best_of(3, [wedge], work, "ONE.DAT\n",
                                 os.path.join(work, "one.out"))
+        if os.path.exists(os.path.join(work, "RUN.OUT")):
+            os.remove(os.path.join(work, "RUN.OUT"))
 
         print(f"problems              {problems}")
         print(f"records written       {records} "

@@ -2,11 +2,13 @@
 // write each, to the same kinds of destination. Usage:
 //   replay_records SCREEN REPORT SCREEN_COPY REPORT_COPY
 // SCREEN holds records ended by CR LF; REPORT holds line-printer records,
-// each ended by its CR, and the closing LF.
+// each ended by its CR, and the closing LF. Prints the seconds the writes
+// took.
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   const int screen_fd = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int report_fd = ::open(argv[4], O_RDWR | O_CREAT | O_TRUNC, 0644);
   if (screen_fd < 0 || report_fd < 0) return 1;
+  const auto start = std::chrono::steady_clock::now();
   // Interleave as a run does: a share of screen records, then report ones.
   const std::size_t total = screen_records.size() + report_records.size();
   std::size_t s = 0;
@@ -74,5 +77,9 @@ int main(int argc, char** argv) {
   }
   ::close(screen_fd);
   ::close(report_fd);
+  // Reading the records in is not part of the replay: its time goes out.
+  const std::chrono::duration<double> seconds =
+      std::chrono::steady_clock::now() - start;
+  std::printf("%.6f\n", seconds.count());
   return 0;
 }
