@@ -1,10 +1,10 @@
 // The search against the one tangent per trial that it cannot avoid: compare
 // BM_SearchWedge/N with BM_TrialTangents/N for the same problem N.
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "solver/wedge_solver.h"
 
@@ -15,8 +15,10 @@ using wall::solver::TRIAL;
 
 PROBLEM problem(int index) {
   if (index == 0) {  // the default problem: 20 level trials
-    return {16.375, 3.75, 18.25, static_cast<double>(0.11f),
-            28.0,   static_cast<double>(26.5651f), 1.5};
+    return {16.375, 3.75,
+            18.25,  static_cast<double>(0.11f),
+            28.0,   static_cast<double>(26.5651f),
+            1.5};
   }
   return {16.375, 100.0, 66.375, 0.11, 28.0, 26.5651, 1.5};  // 14 trials
 }

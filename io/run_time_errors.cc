@@ -77,7 +77,8 @@ std::string routine_name(const char* symbol) {
   if (const std::size_t paren = name.find('('); paren != std::string::npos) {
     name.erase(paren);
   }
-  if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) {
+  if (const std::size_t colons = name.rfind("::");
+      colons != std::string::npos) {
     name.erase(0, colons + 2);
   }
   return name;

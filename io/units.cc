@@ -51,7 +51,8 @@ class Unit final : public report::RecordSink {
 
   int number_;
   Console console_;  // the stream a preconnected unit binds to
-  std::string name_;  // a preconnected unit bears its console name from the start
+  std::string
+      name_;  // a preconnected unit bears its console name from the start
   int fd_ = -1;
   bool connected_ = false;
   bool opened_file_ = false;  // connected by open_unit, not to a console stream
@@ -89,12 +90,12 @@ constexpr int kLowestUnit = -4;
 constexpr int kHighestUnit = 7;
 
 std::array<Unit, kHighestUnit - kLowestUnit + 1> g_units = {
-    Unit(-4, Console::Input),  Unit(-3, Console::None),
-    Unit(-2, Console::None),   Unit(-1, Console::Output),
-    Unit(0, Console::None),    Unit(1, Console::None),
-    Unit(2, Console::None),    Unit(3, Console::None),
-    Unit(4, Console::None),    Unit(5, Console::Input),
-    Unit(6, Console::Output),  Unit(7, Console::None),
+    Unit(-4, Console::Input), Unit(-3, Console::None),
+    Unit(-2, Console::None),  Unit(-1, Console::Output),
+    Unit(0, Console::None),   Unit(1, Console::None),
+    Unit(2, Console::None),   Unit(3, Console::None),
+    Unit(4, Console::None),   Unit(5, Console::Input),
+    Unit(6, Console::Output), Unit(7, Console::None),
 };
 
 Unit* find_unit(int number) {
@@ -223,8 +224,7 @@ bool open_elsewhere(const Unit& u, const std::string& name) {
   return false;
 }
 
-void open_new_connection(Unit& u, FileStatus status,
-                         CarriageControl carriage) {
+void open_new_connection(Unit& u, FileStatus status, CarriageControl carriage) {
   if (status == FileStatus::Old && open_elsewhere(u, u.name_)) {
     run_time_error(10, u.number_);
   }
@@ -384,7 +384,8 @@ void close_idle_units() {
       // going to a disk file finishes at once, and waiting for it keeps the
       // file's last line whole. The statement after it finds the run ending
       // and does not touch the unit.
-      if (!u.disk_file_ || u.control_.carriage != CarriageControl::LinePrinter) {
+      if (!u.disk_file_ ||
+          u.control_.carriage != CarriageControl::LinePrinter) {
         continue;
       }
       while (u.busy_.load()) ::usleep(1000);

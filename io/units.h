@@ -40,8 +40,9 @@ std::string file_name(std::string_view name_record);
 // (read-only where access is refused), with `carriage` control. A unit that
 // is connected to that same file already is left exactly as it is. Ends the
 // run with the mapped run-time error when the system refuses the open.
-void open_unit(int unit, std::string_view name_record, FileStatus status,
-               report::CarriageControl carriage = report::CarriageControl::List);
+void open_unit(
+    int unit, std::string_view name_record, FileStatus status,
+    report::CarriageControl carriage = report::CarriageControl::List);
 
 // Returns whether `name_record` names a connected unit's file or an entry
 // that is not a directory. The empty name gives false.

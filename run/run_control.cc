@@ -82,9 +82,9 @@ void open_report(bool keyboard_mode, const TimeStamp& time,
 
   // The problem-number field is printed as four blanks.
   constexpr std::string_view kProblemNumberField = "    ";
-  const auto header = report::page_header_values(
-      {date.data(), date.size()}, kProblemNumberField,
-      {time.data(), time.size()});
+  const auto header = report::page_header_values({date.data(), date.size()},
+                                                 kProblemNumberField,
+                                                 {time.data(), time.size()});
   report::write_fields(io::output_unit(kReport), report::kPageHeader, header);
 }
 

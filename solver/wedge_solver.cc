@@ -16,7 +16,7 @@ struct ProblemTangents {
   double TB = 0.0;  // slope of the sloping ground
   double TD = 0.0;  // slope of the direction BD, going down away from the wall
   double TP = 0.0;  // slope of the PHI line
-  double TD_TP = 0.0;    // TD + TP
+  double TD_TP = 0.0;     // TD + TP
   double INVTP_TP = 0.0;  // 1 / TP + TP, with 1 / TP rounded first
 };
 

@@ -52,9 +52,10 @@ enum class SurfaceCase {
 struct TRIAL {
   double THETA = 0.0;  // angle of the trial plane above the PHI line, deg
   SurfaceCase surface = SurfaceCase::Level;
-  double XB = 0.0;     // B, where the trial plane meets the ground
+  double XB = 0.0;  // B, where the trial plane meets the ground
   double YB = 0.0;
-  double XD = 0.0;     // D, where the line from B in direction BD meets the PHI line
+  double XD =
+      0.0;  // D, where the line from B in direction BD meets the PHI line
   double YD = 0.0;
   double LBF = 0.0;    // distance of B from the PHI line
   double WABD = 0.0;   // weight of the triangle ABD, k/ft

@@ -90,7 +90,8 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
     // Small inputs only: a pipe holds 64 KiB before a write would wait.
     std::size_t done = 0;
     while (done < input.size()) {
-      const ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
+      const ssize_t n =
+          ::write(in[1], input.data() + done, input.size() - done);
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
@@ -159,8 +160,9 @@ RunResult run_wedge(const std::filesystem::path& dir, std::string_view input,
 }
 
 std::string mask_stamps(std::string report) {
-  static const std::regex date("^\n[0-3][0-9]-(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|"
-                               "SEP|OCT|NOV|DEC)-[0-9][0-9] ");
+  static const std::regex date(
+      "^\n[0-3][0-9]-(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|"
+      "SEP|OCT|NOV|DEC)-[0-9][0-9] ");
   static const std::regex time("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]  ");
   if (report.size() < 200 || !std::regex_search(report.substr(0, 16), date)) {
     return report;

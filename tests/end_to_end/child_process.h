@@ -36,9 +36,9 @@ class TempDir {
 };
 
 struct RunResult {
-  std::string out;   // standard output
-  std::string err;   // standard error
-  int status = -1;   // exit status, or -1 when ended by a signal
+  std::string out;  // standard output
+  std::string err;  // standard error
+  int status = -1;  // exit status, or -1 when ended by a signal
 };
 
 enum class Stdin {

@@ -52,8 +52,12 @@ const std::string kDefaultReportStart =
     "PROB. NO.     \r"
     "\n09:05:07  KALDORE PLANNING BRANCH - UNIT OF VIADUCTS & RETAINING "
     "SYSTEMS\r"
-    "\n" + std::string(23, ' ') + "COEFFICIENT OF ACTIVE SOIL PRESSURE\r"
-    "\n" + std::string(29, ' ') + "REVISED:  JUNE 10, 2008\r"
+    "\n" +
+    std::string(23, ' ') +
+    "COEFFICIENT OF ACTIVE SOIL PRESSURE\r"
+    "\n" +
+    std::string(29, ' ') +
+    "REVISED:  JUNE 10, 2008\r"
     "\n\r\n\r"
     "\n\r"
     "\n      CHECK OF INPUT VALUES         1\r"
@@ -121,8 +125,10 @@ TEST(KeyboardRun, DefaultProblemFromAnEmptyValueLine) {
   const std::string expected_screen_end =
       kDefaultResults +
       "\r\n       CHECK OF INPUT VALUES         1\r\n"
-      "     YC        XG        YG        GAMMA     PHI       BETA       WSC\r\n"
-      "   16.3750    3.7500   18.2500    0.1100   28.0000   26.5651    1.5000\r\n"
+      "     YC        XG        YG        GAMMA     PHI       BETA       "
+      "WSC\r\n"
+      "   16.3750    3.7500   18.2500    0.1100   28.0000   26.5651    "
+      "1.5000\r\n"
       "\r\n\r\n\r\n       BEGIN AGAIN\r\n" +
       kClosingLine;
   ASSERT_GE(r.out.size(), expected_screen_end.size());
@@ -158,11 +164,11 @@ TEST(KeyboardRun, TypedValuesAndANameWithALeadingBlank) {
   TempDir dir;
   // A leading blank on the input-file name chooses the keyboard; the rest
   // of the name is ignored. The values are typed under the column guide.
-  const RunResult r = run_wedge(
-      dir.path(),
-      " SOMEFILE.DAT\n"
-      " 16.375  3.75  18.25 0.11   30.0 26.5651  1.5\n"
-      "  TYPED.OUT  \n");
+  const RunResult r =
+      run_wedge(dir.path(),
+                " SOMEFILE.DAT\n"
+                " 16.375  3.75  18.25 0.11   30.0 26.5651  1.5\n"
+                "  TYPED.OUT  \n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.substr(0, kInputFilePrompt.size() + kValuePrompt.size()),
@@ -206,8 +212,7 @@ TEST(FileRun, TwoProblemExample) {
 
 TEST(FileRun, EveryExampleWritesItsKeptOutputs) {
   int examples = 0;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
     if (entry.path().extension() != ".dat") continue;
     const std::string name = entry.path().stem().string();
     SCOPED_TRACE(name);
@@ -232,8 +237,7 @@ TEST(FileRun, EveryExampleWritesItsKeptOutputs) {
 }
 
 TEST(FileRun, RecordCountDecidesHowTheRunEnds) {
-  const std::string values =
-      " 16.375  3.750 18.2500.110 28.00026.5651 1.500\n";
+  const std::string values = " 16.375  3.750 18.2500.110 28.00026.5651 1.500\n";
   {
     SCOPED_TRACE("one record: the first value read meets the end");
     TempDir dir;
@@ -490,10 +494,9 @@ TEST(RunTimeErrors, ReportThatOpensOnlyForReading) {
   }
   // Wait until the copy is running.
   for (int i = 0; i < 200; ++i) {
-    const std::string exe =
-        std::filesystem::read_symlink("/proc/" + std::to_string(sleeper) +
-                                      "/exe")
-            .string();
+    const std::string exe = std::filesystem::read_symlink(
+                                "/proc/" + std::to_string(sleeper) + "/exe")
+                                .string();
     if (exe == std::filesystem::canonical(busy).string()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -537,8 +540,7 @@ TEST(ConsoleEvents, SignalAtTheFirstPrompt) {
 TEST(ConsoleEvents, InterruptDuringARunKeepsTheReportWhole) {
   TempDir dir;
   std::string input = "TITLE\n";
-  const std::string values =
-      " 16.375  3.750 18.2500.110 28.00026.5651 1.500\n";
+  const std::string values = " 16.375  3.750 18.2500.110 28.00026.5651 1.500\n";
   input += values + "LONG.OUT\n";
   for (int i = 0; i < 50000; ++i) input += "NEXT\n" + values;
   dir.write("LONG.DAT", input);

@@ -19,10 +19,12 @@ TEST(MessageLine, NamesTheErrorTheUnitAndItsFile) {
       {24, -4, "CONIN$",
        "forrtl: severe (24): end-of-file during read, unit -4, file CONIN$"},
       {29, 6, "", "forrtl: severe (29): file not found, unit 6, file "},
-      {9, 6, "/r", "forrtl: severe (9): permission to access file denied, "
-                   "unit 6, file /r"},
-      {10, 6, "/r", "forrtl: severe (10): cannot overwrite existing file, "
-                    "unit 6, file /r"},
+      {9, 6, "/r",
+       "forrtl: severe (9): permission to access file denied, "
+       "unit 6, file /r"},
+      {10, 6, "/r",
+       "forrtl: severe (10): cannot overwrite existing file, "
+       "unit 6, file /r"},
       {28, 6, "/r", "forrtl: severe (28): CLOSE error, unit 6, file /r"},
       {30, 7, "/r", "forrtl: severe (30): open failure, unit 7, file /r"},
       {38, -1, "CONOUT$",

@@ -15,7 +15,7 @@ TEST(FileName, TrimsTheRecordAndMakesItAbsolute) {
       {"   SAMPLE.OUT   ", "/jobs/SAMPLE.OUT"},  // blanks on both sides
       {"                        ", ""},          // all blank: the empty name
       {"", ""},
-      {"/tmp/report.out", "/tmp/report.out"},    // already absolute
+      {"/tmp/report.out", "/tmp/report.out"},  // already absolute
       {"sub/../r.out", "/jobs/r.out"},
       {"./Mixed Case.out", "/jobs/Mixed Case.out"},  // inner blank kept
   };

@@ -13,8 +13,10 @@ namespace {
 
 // The built-in default problem, with its two single-precision constants.
 PROBLEM default_problem() {
-  return {16.375, 3.75, 18.25, static_cast<double>(0.11f),
-          28.0,   static_cast<double>(26.5651f), 1.5};
+  return {16.375, 3.75,
+          18.25,  static_cast<double>(0.11f),
+          28.0,   static_cast<double>(26.5651f),
+          1.5};
 }
 
 // G far up the slope, so that B lands on the sloping ground near the answer.
@@ -152,10 +154,10 @@ TEST(IsConverged, ToleranceIsStrict) {
   };
   const Case cases[] = {
       {1.0, true},
-      {1.0 + TOL, false},                    // difference equal to TOL
-      {1.0 - TOL, false},                    // likewise below 1
+      {1.0 + TOL, false},  // difference equal to TOL
+      {1.0 - TOL, false},  // likewise below 1
       {std::nextafter(1.0 + TOL, 1.0), true},
-      {0.99946851737785, true},              // the default problem's last trial
+      {0.99946851737785, true},  // the default problem's last trial
       {std::nan(""), false},
       {INFINITY, false},
   };
@@ -175,10 +177,10 @@ TEST(StepTheta, AdvancesOnlyWhileTheWedgeIsHeavier) {
   };
   const double nan = std::nan("");
   const Case cases[] = {
-      {1.0, 2.0, 38.0, 1.0},       // RATIO below 1: advance
-      {2.0, 1.0, 36.1, 0.1},       // passed: back one step, a tenth forward
-      {2.0, 2.0, 36.1, 0.1},       // equal weights also back off
-      {nan, 2.0, 36.1, 0.1},       // NaN on either side backs off
+      {1.0, 2.0, 38.0, 1.0},  // RATIO below 1: advance
+      {2.0, 1.0, 36.1, 0.1},  // passed: back one step, a tenth forward
+      {2.0, 2.0, 36.1, 0.1},  // equal weights also back off
+      {nan, 2.0, 36.1, 0.1},  // NaN on either side backs off
       {2.0, nan, 36.1, 0.1},
   };
   for (const Case& c : cases) {
@@ -226,7 +228,7 @@ TEST(ComputeResultant, UnbrokenSlopeAgreesWithCoulomb) {
     double PHI, BETA;
   };
   const Case cases[] = {
-      {28.0, 0.0}, {28.0, 15.0}, {28.0, 26.5651}, {34.0, 10.0},
+      {28.0, 0.0},  {28.0, 15.0}, {28.0, 26.5651}, {34.0, 10.0},
       {34.0, 30.0}, {40.0, 20.0}, {20.0, 10.0},
   };
   for (const Case& c : cases) {
