@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test setup build-release build-asan fuzz format-check clean
+.PHONY: run test setup build-release build-asan fuzz format-check whitespace-check clean
 
 run: build-release
 	@./build/release/wedge
@@ -30,12 +30,23 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@mkdir -p build/fuzz/corpus
-	./build/fuzz/tests/io/record_reader_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	@echo "fuzzing the record reader for $(FUZZ_SECONDS) s (log: build/fuzz/fuzz.log)"
+	@./build/fuzz/tests/io/record_reader_fuzz -max_total_time=$(FUZZ_SECONDS) \
 	  -timeout=5 -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-	  build/fuzz/corpus tests/io/fuzz_corpus
+	  build/fuzz/corpus tests/io/fuzz_corpus >build/fuzz/fuzz.log 2>&1 \
+	  || { tail -n 60 build/fuzz/fuzz.log; exit 1; }
+	@grep -E '^stat::number_of_executed_units|^Done' build/fuzz/fuzz.log || true
 
 format-check:
 	@git ls-files '*.h' '*.cc' | xargs clang-format --dry-run --Werror
+
+# Every text file ends with a newline and has no trailing blanks; golden
+# files and fuzz seeds keep their exact bytes and are skipped.
+whitespace-check:
+	@bad=0; for f in $$(git ls-files | grep -v -E '^(tests/end_to_end/golden|tests/io/fuzz_corpus)/|^examples/.*\.(screen|report)$$'); do \
+	  if grep -q -I -n ' $$' "$$f"; then echo "$$f: trailing blank"; bad=1; fi; \
+	  if [ -s "$$f" ] && [ -n "$$(tail -c1 "$$f")" ] && grep -q -I . "$$f"; then echo "$$f: no final newline"; bad=1; fi; \
+	done; exit $$bad
 
 clean:
 	rm -rf build
