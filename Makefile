@@ -2,12 +2,14 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build-release build-asan format-check clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test setup build-release build-asan fuzz format-check clean
 
 run: build-release
 	@./build/release/wedge
 
-test: build-release build-asan
+test: build-release build-asan fuzz
 	ctest --preset release -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
@@ -21,6 +23,16 @@ build-release: setup
 build-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
+
+# The record reader's fuzz target, run for a bounded time from the seeds in
+# the repository; what it learns stays in build/fuzz.
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@mkdir -p build/fuzz/corpus
+	./build/fuzz/tests/io/record_reader_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	  -timeout=5 -print_final_stats=1 -artifact_prefix=build/fuzz/ \
+	  build/fuzz/corpus tests/io/fuzz_corpus
 
 format-check:
 	@git ls-files '*.h' '*.cc' | xargs clang-format --dry-run --Werror

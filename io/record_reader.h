@@ -18,7 +18,7 @@ namespace wall::io {
 struct InputField {
   enum class Kind {
     Fixed,      // Fw.d: `width` columns, `decimals` implied decimals
-    Character,  // Aw: `width` columns into one character
+    Character,  // Aw: `width` columns into one character, the last of them
   };
   Kind kind = Kind::Fixed;
   int repeat = 1;
@@ -92,9 +92,21 @@ class RecordSource {
   int fd() const { return fd_; }
 
  private:
+  // How bytes are read from `fd_`, chosen at the first take from the kind of
+  // file it is.
+  enum class Feed {
+    Unknown,
+    Block,  // Owned: blocks, the rest kept in `buffer_`
+    Line,   // Shared terminal in canonical mode: one line per read
+    Seek,   // Shared regular file: a block, then back to after the LF
+    Byte,   // Shared pipe, FIFO or anything else: one byte per read
+  };
+
   int fd_;
   Sharing sharing_;
-  std::string buffer_;   // Owned: bytes read but not yet taken
+  Feed feed_ = Feed::Unknown;
+  int end_error_ = 0;   // sys_error given at end of file
+  std::string buffer_;  // bytes read but not yet taken
   std::size_t start_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "report/record_writer.h"
@@ -31,6 +32,14 @@ extern const FieldLayout kFinalResults;
 extern const FieldLayout kNoConvergence;
 // Screen: "       UNLESS NO FURTHER INPUT ".
 extern const FieldLayout kClosingLine;
+
+// Returns the 18 values of kPageHeader: the nine characters of `date` one
+// by one, `problem_number` whole, the eight characters of `time` one by one.
+// The values view the three texts, which must outlive the write.
+// REQUIRES: date.size() == 9, time.size() == 8.
+std::array<FieldValue, 18> page_header_values(std::string_view date,
+                                              std::string_view problem_number,
+                                              std::string_view time);
 
 // The two texts of the overwrite question, written as one list-directed
 // record.

@@ -70,7 +70,8 @@ enum class CarriageControl {
 // The part of a unit's output state that carriage control reads and keeps.
 struct OutputControl {
   CarriageControl carriage = CarriageControl::List;
-  bool line_open = false;  // line-printer only: the last line still lacks its LF
+  bool line_open =
+      false;  // line-printer only: the last line still lacks its LF
 };
 
 // Where a unit's finished records go. The unit table implements it.
@@ -87,10 +88,26 @@ class RecordSink {
   ~RecordSink() = default;
 };
 
+// Edits `x` into `field`, an Fw.d field whose width is field.size(), by the
+// rules of edit_fixed. Writes every character of `field` and allocates
+// nothing unless the field is wider than 126 columns.
+// REQUIRES: field.size() >= 1, decimals >= 0.
+void edit_fixed_into(std::span<char> field, double x, int decimals);
+
+// Edits `n` into `field`, an Iw field, by the rules of edit_integer.
+// REQUIRES: field.size() >= 1.
+void edit_integer_into(std::span<char> field, std::int32_t n);
+
+// Edits `text` into `field`, an Aw field, by the rules of edit_character.
+// REQUIRES: field.size() >= 1.
+void edit_character_into(std::span<char> field, std::string_view text);
+
 // Returns `x` edited into an Fw.d field: the exact stored value rounded to
 // `decimals` places, ties to even; no sign on a result of zero; a leading
 // "0" only where the field has room; `width` asterisks when too wide; NaN
-// and infinities as " NaN" and " Infinity" / " -Infinity" cut or padded.
+// and infinities as " NaN" and " Infinity" / " -Infinity" cut or padded
+// with blanks on the right, except that NaN in fewer than 3 columns is
+// asterisks.
 // REQUIRES: width >= 1, decimals >= 0.
 std::string edit_fixed(double x, int width, int decimals);
 
@@ -113,12 +130,22 @@ void translate_record(OutputControl& control, std::string_view record,
 std::string_view line_end_at_close(OutputControl& control);
 
 // Walks `layout` over `values` and writes every record it produces to
-// `sink`, each as soon as it ends.
+// `sink`, each as soon as it ends, in one write_record call per record.
+// Literals and nX move the current column on; a record is its columns 1 to
+// the last one written, so nX alone does not lengthen it. A value field
+// reached with no value left ends the current record and the write; when
+// the layout ends with values left, the record ends and the layout is walked
+// again (a layout without value fields leaves them unwritten). A value of
+// the wrong kind for its field fills the field with asterisks. Keeps no
+// state between writes apart from the sink's line-open flag.
+// REQUIRES: every width and repeat count of `layout` is >= 1 (nX: n >= 0).
 void write_fields(RecordSink& sink, FieldLayout layout,
                   std::span<const FieldValue> values);
 
 // Writes `texts` as list-directed records: a blank, then the texts one after
-// another without separators, in lines of at most 80 columns.
+// another without separators, in lines of at most 80 columns. A text that
+// does not fit in the rest of a line starts a new record, and one longer
+// than a whole line is split across records.
 void write_list_directed(RecordSink& sink,
                          std::span<const std::string_view> texts);
 

@@ -1,0 +1,205 @@
+#include "io/run_time_errors.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "io/units.h"
+
+namespace wall::io {
+
+namespace {
+
+struct Message {
+  int number;
+  const char* text;  // takes the unit's number and name
+};
+
+constexpr Message kMessages[] = {
+    {9, "permission to access file denied"},
+    {10, "cannot overwrite existing file"},
+    {24, "end-of-file during read"},
+    {28, "CLOSE error"},
+    {29, "file not found"},
+    {30, "open failure"},
+    {38, "error during write"},
+    {39, "error during read"},
+    {42, "no such device"},
+    {43, "file name specification error"},
+    {47, "write to READONLY file"},
+    {64, "input conversion error"},
+};
+
+constexpr int kConsoleEventError = 200;
+
+// The console events, by their exit status.
+constexpr const char* kEventNames[] = {"control-C", "control-BREAK",
+                                       "window-CLOSE"};
+
+// Writes all of `text` to standard error. Nothing can be done about a
+// refusal there, so it is not reported.
+void write_stderr(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n =
+        ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string console_event_line(int event) {
+  char line[128];
+  std::snprintf(line, sizeof line,
+                "forrtl: error (%d): program aborting due to %s event",
+                kConsoleEventError, kEventNames[event]);
+  return line;
+}
+
+// The bare name of a routine from its symbol: demangled, without its
+// parameter list and its enclosing namespaces.
+std::string routine_name(const char* symbol) {
+  if (symbol == nullptr) return {};
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : symbol;
+  std::free(demangled);
+  if (const std::size_t paren = name.find('('); paren != std::string::npos) {
+    name.erase(paren);
+  }
+  if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) {
+    name.erase(0, colons + 2);
+  }
+  return name;
+}
+
+std::string traceback() {
+  constexpr int kMaxFrames = 64;
+  void* frames[kMaxFrames];
+  const int count = ::backtrace(frames, kMaxFrames);
+  std::string out = traceback_heading() + "\n";
+  // Frame 0 is this function.
+  for (int i = 1; i < count; ++i) {
+    Dl_info info{};
+    std::string module = "Unknown";
+    std::string routine;
+    unsigned long address = reinterpret_cast<unsigned long>(frames[i]);
+    if (::dladdr(frames[i], &info) != 0) {
+      if (info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
+        const char* slash = std::strrchr(info.dli_fname, '/');
+        module = slash != nullptr ? slash + 1 : info.dli_fname;
+      }
+      address -= reinterpret_cast<unsigned long>(info.dli_fbase);
+      routine = routine_name(info.dli_sname);
+    }
+    out += traceback_row(module, address, routine, 0, {}) + "\n";
+  }
+  if (count == kMaxFrames) {
+    out += "\nStack trace terminated abnormally.\n";
+  }
+  return out;
+}
+
+[[noreturn]] void end_on_console_event(int event) {
+  write_stderr(console_event_line(event) + "\n");
+  close_idle_units();
+  ::_exit(event);
+}
+
+void receive_console_events(sigset_t events) {
+  for (;;) {
+    int signal_number = 0;
+    if (::sigwait(&events, &signal_number) != 0) continue;
+    const int event = signal_number == SIGINT    ? 0
+                      : signal_number == SIGQUIT ? 1
+                                                 : 2;
+    // When the main thread is already ending the run, it finishes alone.
+    if (claim_run_end(true)) end_on_console_event(event);
+  }
+}
+
+}  // namespace
+
+std::string message_line(int number, int unit, std::string_view name) {
+  const char* text = "unknown error";
+  for (const Message& m : kMessages) {
+    if (m.number == number) text = m.text;
+  }
+  std::string line = "forrtl: severe (" + std::to_string(number) + "): ";
+  line += text;
+  line += ", unit " + std::to_string(unit) + ", file ";
+  line += name;
+  return line;
+}
+
+std::string traceback_heading() {
+  char line[128];
+  std::snprintf(line, sizeof line, "%-19s%-10s%-19s%-12s%-19s", "Image", "PC",
+                "Routine", "Line", "Source");
+  return line;
+}
+
+std::string traceback_row(std::string_view module, unsigned long address,
+                          std::string_view routine, int line,
+                          std::string_view source) {
+  const std::string routine_text =
+      routine.empty() ? "Unknown" : std::string(routine);
+  const std::string line_text = line == 0 ? "Unknown" : std::to_string(line);
+  char row[128];
+  std::snprintf(row, sizeof row, "%-17.17s  %08lX  %-17.17s  %10s  ",
+                std::string(module).c_str(), address & 0xFFFFFFFFul,
+                routine_text.c_str(), line_text.c_str());
+  return row + (source.empty() ? std::string("Unknown") : std::string(source));
+}
+
+void run_time_error(int number, int unit, int sys_error) {
+  if (!claim_run_end(false)) {
+    // A console event is ending the run; its thread ends the process.
+    for (;;) ::pause();
+  }
+  std::string report;
+  if (sys_error != 0) {
+    report += "forrtl: ";
+    report += std::strerror(sys_error);
+    report += "\n";
+  }
+  report += message_line(number, unit, unit_name(unit)) + "\n";
+  report += traceback();
+  write_stderr(report);
+  close_all_units();
+  ::_exit(number);
+}
+
+void stop_run() {
+  if (!claim_run_end(false)) {
+    for (;;) ::pause();
+  }
+  close_all_units();
+  ::_exit(0);
+}
+
+void start_console_events() {
+  // A reader that has gone away makes a refused write, reported as such.
+  ::signal(SIGPIPE, SIG_IGN);
+  sigset_t events;
+  sigemptyset(&events);
+  sigaddset(&events, SIGINT);
+  sigaddset(&events, SIGQUIT);
+  sigaddset(&events, SIGHUP);
+  // Blocked here, and so in every thread created from now on; only the
+  // receiving thread takes them, with sigwait, outside any signal handler.
+  ::pthread_sigmask(SIG_BLOCK, &events, nullptr);
+  std::thread(receive_console_events, events).detach();
+}
+
+}  // namespace wall::io

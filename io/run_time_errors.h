@@ -1,0 +1,40 @@
+// How a run ends: the normal stop, a numbered run-time error, or a console
+// event (interrupt, quit, hang-up). Every end closes the units exactly once
+// and exits with its own status; nothing is retried or caught.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wall::io {
+
+// Reports run-time error `number` for unit `unit` on standard error: the
+// system's text of `sys_error` first when it is not 0, then the message
+// line, then the traceback table. Closes every unit and ends the process
+// with exit status `number`. Never returns.
+[[noreturn]] void run_time_error(int number, int unit, int sys_error = 0);
+
+// The normal stop: closes every unit, prints nothing, exit status 0.
+[[noreturn]] void stop_run();
+
+// Starts the thread that receives interrupt (control-C, exit 0), quit
+// (control-BREAK, exit 1) and hang-up (window-CLOSE, exit 2), and ignores
+// broken pipes so that a refused write is an error like any other. Call it
+// first in main, before any other thread exists.
+void start_console_events();
+
+// Returns the message line of error `number` (without its line end), as
+// "forrtl: severe (29): file not found, unit 7, file /jobs/wall1.dat".
+std::string message_line(int number, int unit, std::string_view name);
+
+// Returns the heading line of the traceback table, 79 columns.
+std::string traceback_heading();
+
+// Returns one row of the traceback table. An empty routine or source, or a
+// line of 0, reads "Unknown".
+std::string traceback_row(std::string_view module, unsigned long address,
+                          std::string_view routine, int line,
+                          std::string_view source);
+
+}  // namespace wall::io

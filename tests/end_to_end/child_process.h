@@ -1,0 +1,84 @@
+// Runs the built program as a child process with its working directory,
+// standard input and signals under the test's control, and collects its
+// standard output, standard error and exit status.
+
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace wall::testing {
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const {
+    return path_ / name;
+  }
+  // Writes `bytes` to the file `name` in the directory.
+  void write(std::string_view name, std::string_view bytes) const;
+  // Returns the bytes of the file `name`, or "<missing>" if there is none.
+  std::string read(std::string_view name) const;
+  bool exists(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunResult {
+  std::string out;   // standard output
+  std::string err;   // standard error
+  int status = -1;   // exit status, or -1 when ended by a signal
+};
+
+enum class Stdin {
+  Pipe,      // the input is written to a pipe, which is then closed
+  File,      // the input is a regular file opened as standard input
+  OpenPipe,  // a pipe kept open: the input is written, nothing closes it
+};
+
+class Child {
+ public:
+  // Starts the program in `dir` with `input` on its standard input.
+  Child(const std::filesystem::path& dir, std::string_view input,
+        Stdin mode = Stdin::Pipe);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Reads standard output until it holds `marker`; false if the program
+  // ends first.
+  bool wait_for_output(std::string_view marker);
+  void send_signal(int signal_number);
+  // Reads both streams to their end and waits for the exit.
+  RunResult finish();
+
+ private:
+  void pump(int timeout_ms);
+  pid_t pid_ = -1;
+  int stdin_fd_ = -1;
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  RunResult result_;
+};
+
+// Runs the program to its end with `input` on its standard input.
+RunResult run_wedge(const std::filesystem::path& dir, std::string_view input,
+                    Stdin mode = Stdin::Pipe);
+
+// Returns `report` with the date and time stamps of its page header replaced
+// by 10-JUN-08 and 09:05:07, after checking their form; a report without a
+// well-formed header comes back unchanged.
+std::string mask_stamps(std::string report);
+
+}  // namespace wall::testing

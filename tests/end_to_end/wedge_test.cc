@@ -1,0 +1,529 @@
+// The program as its users meet it: run as a child process in a directory of
+// its own, with the screen, the report, standard error and the exit status
+// checked byte for byte (the page header's stamps masked).
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/end_to_end/child_process.h"
+
+namespace wall::testing {
+namespace {
+
+const std::string kInputFilePrompt =
+    "\r\n"
+    "      SIMPLY <RETURN> IN ORDER TO INPUT VALUES HERE AT  THE SCREEN.\r\n"
+    "  IF YOU'RE GOING WITH THE INPUT FILE THOUGH,  ENTER THE INPUT FILE "
+    "NAME:\r\n";
+const std::string kValuePrompt =
+    " ENTER VALUES FOR YC, XG, YG,   GAMMA,   PHI, BETA,  WSC\r\n"
+    "                     FT.        K/FT3      DEG.      KSF\r\n"
+    " YCYC&YC--XG---YG&YGYG--G--PHI&PHI--BETA-WSCWSC\r\n";
+const std::string kOutputFilePrompt = " ENTER OUTPUT FILE NAME:\r\n";
+const std::string kOverwriteQuestion =
+    " OUTPUT FILE ALREADY EXISTS.  DO YOU WISH TO DELETE IT [DEFAULT IS N]? "
+    "(Y/N) \r\n";
+const std::string kExitingProgram = " EXITING PROGRAM\r\n";
+const std::string kClosingLine = "       UNLESS NO FURTHER INPUT \r\n";
+
+// The report of a run whose first problem is the default problem, from its
+// first byte to its first progress line, with the stamps 10-JUN-08 and
+// 09:05:07.
+const std::string kDefaultReportStart =
+    "\n10-JUN-08" + std::string(14, ' ') +
+    "KALDORE DEPARTMENT OF TRANSPORTATION" + std::string(10, ' ') +
+    "PROB. NO.     \r"
+    "\n09:05:07  KALDORE PLANNING BRANCH - UNIT OF VIADUCTS & RETAINING "
+    "SYSTEMS\r"
+    "\n" + std::string(23, ' ') + "COEFFICIENT OF ACTIVE SOIL PRESSURE\r"
+    "\n" + std::string(29, ' ') + "REVISED:  JUNE 10, 2008\r"
+    "\n\r\n\r"
+    "\n\r"
+    "\n      CHECK OF INPUT VALUES         1\r"
+    "\n    YC        XG        YG        GAMMA     PHI       BETA       WSC\r"
+    "\n  16.3750    3.7500   18.2500    0.1100   28.0000   26.5651    1.5000\r"
+    "\n\r\n\r\n\r"
+    "\n      BEGIN AGAIN\r"
+    "\nTHETA=  10.0000 WABD=   8.9933 WACGB=  52.4732 RATIO=   0.1714 XB=  "
+    "23.3589\r";
+
+// The default problem's final results block, as the screen shows it.
+const std::string kDefaultResults =
+    " THETA.....  37.5200\r\n"
+    " WABD......  14.7849\r\n"
+    " WACGB.....  14.7927\r\n"
+    " PAH.......   8.2034\r\n"
+    " MOT.......  44.7769\r\n"
+    " XB........   8.3093        RATIO=0.999\r\n";
+
+std::string golden(const std::string& name) {
+  std::ifstream file(std::string(GOLDEN_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(file.good()) << "no golden file " << name;
+  return {std::istreambuf_iterator<char>(file),
+          std::istreambuf_iterator<char>()};
+}
+
+std::string example(const std::string& name) {
+  std::ifstream file(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file),
+          std::istreambuf_iterator<char>()};
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The message line of a run-time error report, with its system-text line
+// if it has one: the lines of standard error before the traceback heading.
+std::string error_lines(const std::string& err) {
+  const std::size_t heading = err.find("Image              PC");
+  return heading == std::string::npos ? err : err.substr(0, heading);
+}
+
+std::string full_path(const TempDir& dir, const std::string& name) {
+  return (std::filesystem::canonical(dir.path()) / name).string();
+}
+
+TEST(KeyboardRun, DefaultProblemFromAnEmptyValueLine) {
+  TempDir dir;
+  const RunResult r = run_wedge(dir.path(), "\n\nREPORT.OUT\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+
+  const std::string expected_screen_start =
+      kInputFilePrompt + kValuePrompt + kOutputFilePrompt +
+      " THETA=  10.0000 WABD=   8.9933 WACGB=  52.4732 RATIO=   0.1714 XB=  "
+      "23.3589\r\n";
+  EXPECT_EQ(r.out.substr(0, expected_screen_start.size()),
+            expected_screen_start);
+  const std::string expected_screen_end =
+      kDefaultResults +
+      "\r\n       CHECK OF INPUT VALUES         1\r\n"
+      "     YC        XG        YG        GAMMA     PHI       BETA       WSC\r\n"
+      "   16.3750    3.7500   18.2500    0.1100   28.0000   26.5651    1.5000\r\n"
+      "\r\n\r\n\r\n       BEGIN AGAIN\r\n" +
+      kClosingLine;
+  ASSERT_GE(r.out.size(), expected_screen_end.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - expected_screen_end.size()),
+            expected_screen_end);
+  EXPECT_EQ(count(r.out, " THETA="), 19u);
+  EXPECT_EQ(r.out, golden("keyboard_default.screen"));
+
+  const std::string report = mask_stamps(dir.read("REPORT.OUT"));
+  EXPECT_EQ(report.substr(0, kDefaultReportStart.size()), kDefaultReportStart);
+  EXPECT_EQ(report, golden("keyboard_default.report"));
+}
+
+TEST(KeyboardRun, ZeroYCGivesTheDefaultProblemWhateverElseIsTyped) {
+  // The default problem, whether YC is blank, zero, or typed with a sign.
+  const char* const value_lines[] = {
+      "0      99     99     0.5  10     10     9",
+      "-0.0,1,2,3,4,5,6,",
+  };
+  for (const char* line : value_lines) {
+    SCOPED_TRACE(line);
+    TempDir dir;
+    const RunResult r =
+        run_wedge(dir.path(), "\n" + std::string(line) + "\nREPORT.OUT\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, golden("keyboard_default.screen"));
+    EXPECT_EQ(mask_stamps(dir.read("REPORT.OUT")),
+              golden("keyboard_default.report"));
+  }
+}
+
+TEST(KeyboardRun, TypedValuesAndANameWithALeadingBlank) {
+  TempDir dir;
+  // A leading blank on the input-file name chooses the keyboard; the rest
+  // of the name is ignored. The values are typed under the column guide.
+  const RunResult r = run_wedge(
+      dir.path(),
+      " SOMEFILE.DAT\n"
+      " 16.375  3.75  18.25 0.11   30.0 26.5651  1.5\n"
+      "  TYPED.OUT  \n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.substr(0, kInputFilePrompt.size() + kValuePrompt.size()),
+            kInputFilePrompt + kValuePrompt);
+  EXPECT_NE(r.out.find("   16.3750    3.7500   18.2500    0.1100   30.0000   "
+                       "26.5651    1.5000\r\n"),
+            std::string::npos);
+  // The report took the trimmed name.
+  const std::string report = dir.read("TYPED.OUT");
+  EXPECT_EQ(report.substr(0, 1), "\n");
+  EXPECT_NE(report.find("  16.3750    3.7500   18.2500    0.1100   30.0000"),
+            std::string::npos);
+  EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+  EXPECT_TRUE(r.out.ends_with(kClosingLine));
+}
+
+TEST(FileRun, TwoProblemExample) {
+  TempDir dir;
+  dir.write("WALL.DAT", example("two_problems.dat"));
+  const RunResult r = run_wedge(dir.path(), "WALL.DAT\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // The output-file prompt is shown though nothing is typed, once.
+  EXPECT_EQ(r.out.substr(0, kInputFilePrompt.size() + kOutputFilePrompt.size()),
+            kInputFilePrompt + kOutputFilePrompt);
+  EXPECT_EQ(count(r.out, kOutputFilePrompt), 1u);
+  EXPECT_EQ(count(r.out, kClosingLine), 1u);
+  EXPECT_TRUE(r.out.ends_with(kClosingLine));
+  EXPECT_EQ(r.out, golden("two_problems.screen"));
+
+  const std::string report = mask_stamps(dir.read("SAMPLE.OUT"));
+  EXPECT_EQ(report.substr(0, kDefaultReportStart.size()), kDefaultReportStart);
+  EXPECT_EQ(count(report, "KALDORE DEPARTMENT OF TRANSPORTATION"), 1u);
+  const std::size_t first = report.find("CHECK OF INPUT VALUES         1");
+  const std::size_t second = report.find("CHECK OF INPUT VALUES         2");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_EQ(report, golden("two_problems.report"));
+}
+
+TEST(FileRun, RecordCountDecidesHowTheRunEnds) {
+  const std::string values =
+      " 16.375  3.750 18.2500.110 28.00026.5651 1.500\n";
+  {
+    SCOPED_TRACE("one record: the first value read meets the end");
+    TempDir dir;
+    dir.write("ONE.DAT", "TITLE ONLY\n");
+    const RunResult r = run_wedge(dir.path(), "ONE.DAT\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, kInputFilePrompt + kClosingLine);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no report
+  }
+  {
+    SCOPED_TRACE("three records: a full report, then the end of file");
+    TempDir dir;
+    dir.write("THREE.DAT", "TITLE\n" + values + "THREE.OUT\n");
+    const RunResult r = run_wedge(dir.path(), "THREE.DAT\n");
+    EXPECT_EQ(r.status, 24);
+    EXPECT_EQ(error_lines(r.err),
+              "forrtl: severe (24): end-of-file during read, unit 7, file " +
+                  full_path(dir, "THREE.DAT") + "\n");
+    EXPECT_FALSE(r.out.ends_with(kClosingLine));
+    const std::string report = mask_stamps(dir.read("THREE.OUT"));
+    EXPECT_EQ(report.substr(0, kDefaultReportStart.size()),
+              kDefaultReportStart);
+    // The report's echo comes before the solve: it ends with the results.
+    EXPECT_TRUE(report.ends_with("        RATIO=0.999\r\n"));
+  }
+  {
+    SCOPED_TRACE("four records, the last without a line feed: normal end");
+    TempDir dir;
+    dir.write("FOUR.DAT", "TITLE\n" + values + "FOUR.OUT\nEND");
+    const RunResult r = run_wedge(dir.path(), "FOUR.DAT\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out.ends_with(kClosingLine));
+    EXPECT_TRUE(dir.read("FOUR.OUT").ends_with("RATIO=0.999\r\n"));
+  }
+}
+
+TEST(FileRun, YCOfZeroInAFileIsSolvedAsRead) {
+  TempDir dir;
+  dir.write("ZERO.DAT",
+            "T\n    0.0  3.750 18.2500.110 28.00026.5651 1.500\nZERO.OUT\nE\n");
+  const RunResult r = run_wedge(dir.path(), "ZERO.DAT\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("    0.0000    3.7500   18.2500"), std::string::npos);
+}
+
+// A report file of ten thousand old lines, each longer than any record.
+std::string old_report() {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) {
+    text += "OLD LINE " + std::to_string(i) + std::string(90, '#') + "\n";
+  }
+  return text;
+}
+
+TEST(Overwrite, YesReplacesTheOldFileWhole) {
+  for (const char* answer : {"Y", "y", "yes"}) {
+    SCOPED_TRACE(answer);
+    TempDir dir;
+    dir.write("REPORT.OUT", old_report());
+    const RunResult r =
+        run_wedge(dir.path(), "\n\nREPORT.OUT\n" + std::string(answer) + "\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string before = kInputFilePrompt + kValuePrompt +
+                               kOutputFilePrompt + kOverwriteQuestion;
+    EXPECT_EQ(r.out.substr(0, before.size()), before);
+    EXPECT_EQ(mask_stamps(dir.read("REPORT.OUT")),
+              golden("keyboard_default.report"));
+  }
+}
+
+TEST(Overwrite, AnyOtherAnswerLeavesTheFileAndStops) {
+  for (const char* answer : {"N\n", "n\n", "\n", " Y\n", "QUIT\n"}) {
+    SCOPED_TRACE(answer);
+    TempDir dir;
+    const std::string old = old_report();
+    dir.write("REPORT.OUT", old);
+    const RunResult r =
+        run_wedge(dir.path(), "\n\nREPORT.OUT\n" + std::string(answer));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, kInputFilePrompt + kValuePrompt + kOutputFilePrompt +
+                         kOverwriteQuestion + kExitingProgram);
+    EXPECT_EQ(dir.read("REPORT.OUT"), old);
+  }
+}
+
+TEST(Overwrite, TheInputFileItselfIsNeverOverwritten) {
+  TempDir dir;
+  const std::string input =
+      "T\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nSELF.DAT\nE\n";
+  dir.write("SELF.DAT", input);
+  const RunResult r = run_wedge(dir.path(), "SELF.DAT\nY\n");
+  EXPECT_EQ(r.status, 10);
+  EXPECT_EQ(r.out, kInputFilePrompt + kOutputFilePrompt + kOverwriteQuestion);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: severe (10): cannot overwrite existing file, unit 6, "
+            "file " +
+                full_path(dir, "SELF.DAT") + "\n");
+  EXPECT_EQ(dir.read("SELF.DAT"), input);
+}
+
+TEST(RunTimeErrors, MissingInputFile) {
+  TempDir dir;
+  const RunResult r = run_wedge(dir.path(), "MISSING.DAT\n");
+  EXPECT_EQ(r.status, 29);
+  EXPECT_EQ(r.out, kInputFilePrompt);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: severe (29): file not found, unit 7, file " +
+                full_path(dir, "MISSING.DAT") + "\n");
+  // The traceback table follows, headed as always.
+  EXPECT_NE(r.err.find("\nImage              PC        Routine            "
+                       "Line        Source             \n"),
+            std::string::npos);
+  EXPECT_FALSE(dir.exists("MISSING.DAT"));
+}
+
+TEST(RunTimeErrors, EndOfInputAtTheKeyboard) {
+  struct Case {
+    const char* input;
+    Stdin mode;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"", Stdin::File,
+       "forrtl: severe (24): end-of-file during read, unit 5, file CONIN$\n"},
+      // A pipe ends when its writer goes, and the system says so first.
+      {"", Stdin::Pipe,
+       "forrtl: Broken pipe\n"
+       "forrtl: severe (24): end-of-file during read, unit 5, file CONIN$\n"},
+      {"\n", Stdin::File,
+       "forrtl: severe (24): end-of-file during read, unit 5, file CONIN$\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "input \"" << c.input << "\"");
+    TempDir dir;
+    const RunResult r = run_wedge(dir.path(), c.input, c.mode);
+    EXPECT_EQ(r.status, 24);
+    EXPECT_EQ(error_lines(r.err), c.lines);
+  }
+}
+
+TEST(RunTimeErrors, EndOfInputAtTheOverwriteQuestion) {
+  TempDir dir;
+  dir.write("REPORT.OUT", "OLD\n");
+  const RunResult r = run_wedge(dir.path(), "\n\nREPORT.OUT\n", Stdin::File);
+  EXPECT_EQ(r.status, 24);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: severe (24): end-of-file during read, unit -4, file "
+            "CONIN$\n");
+  EXPECT_EQ(dir.read("REPORT.OUT"), "OLD\n");
+}
+
+TEST(RunTimeErrors, LetterInAValueField) {
+  {
+    SCOPED_TRACE("keyboard");
+    TempDir dir;
+    const RunResult r = run_wedge(dir.path(), "\n16.3X5\n");
+    EXPECT_EQ(r.status, 64);
+    EXPECT_EQ(error_lines(r.err),
+              "forrtl: severe (64): input conversion error, unit 5, file "
+              "CONIN$\n");
+  }
+  {
+    SCOPED_TRACE("input file, second problem");
+    TempDir dir;
+    dir.write("BAD.DAT",
+              "T\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nBAD.OUT\n"
+              "T\n 16.375  3.750 18.2500.110 2B.00026.5651 1.500\nE\n");
+    const RunResult r = run_wedge(dir.path(), "BAD.DAT\n");
+    EXPECT_EQ(r.status, 64);
+    EXPECT_EQ(error_lines(r.err),
+              "forrtl: severe (64): input conversion error, unit 7, file " +
+                  full_path(dir, "BAD.DAT") + "\n");
+    // The first problem's report is whole, its last line completed.
+    const std::string report = dir.read("BAD.OUT");
+    EXPECT_EQ(count(report, "CHECK OF INPUT VALUES"), 1u);
+    EXPECT_TRUE(report.ends_with("        RATIO=0.999\r\n"));
+  }
+}
+
+TEST(RunTimeErrors, BlankOutputFileName) {
+  TempDir dir;
+  const RunResult r = run_wedge(dir.path(), "\n\n\n");
+  EXPECT_EQ(r.status, 29);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: severe (29): file not found, unit 6, file \n");
+}
+
+TEST(RunTimeErrors, ReportOnAFullDevice) {
+  TempDir dir;
+  const RunResult r = run_wedge(dir.path(), "\n\n/dev/full\nY\n");
+  EXPECT_EQ(r.status, 38);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: No space left on device\n"
+            "forrtl: severe (38): error during write, unit 6, file "
+            "/dev/full\n");
+}
+
+TEST(RunTimeErrors, ScreenReaderGone) {
+  // Standard output is a pipe whose reader has closed it: the first prompt
+  // is a refused write, reported on standard error.
+  TempDir dir;
+  int out[2];
+  int err[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::chdir(dir.path().c_str());
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    ::close(out[0]);
+    ::closefrom(3);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execl(WEDGE_PATH, "wedge", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 38);
+  EXPECT_EQ(error_lines(text),
+            "forrtl: Broken pipe\n"
+            "forrtl: severe (38): error during write, unit -1, file "
+            "CONOUT$\n");
+}
+
+TEST(RunTimeErrors, ReportThatOpensOnlyForReading) {
+  // A program file that is running may be read but never written, even by
+  // the superuser: the open falls back to reading, and the first header
+  // record is refused.
+  TempDir dir;
+  const std::filesystem::path busy = dir / "BUSY.OUT";
+  std::filesystem::copy_file("/bin/sleep", busy);
+  std::filesystem::permissions(busy, std::filesystem::perms::owner_all);
+  const pid_t sleeper = ::fork();
+  if (sleeper == 0) {
+    ::execl(busy.c_str(), "sleep", "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Wait until the copy is running.
+  for (int i = 0; i < 200; ++i) {
+    const std::string exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(sleeper) +
+                                      "/exe")
+            .string();
+    if (exe == std::filesystem::canonical(busy).string()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string before = dir.read("BUSY.OUT");
+  const RunResult r = run_wedge(dir.path(), "\n\nBUSY.OUT\nY\n");
+  ::kill(sleeper, SIGKILL);
+  ::waitpid(sleeper, nullptr, 0);
+
+  EXPECT_EQ(r.status, 47);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: severe (47): write to READONLY file, unit 6, file " +
+                full_path(dir, "BUSY.OUT") + "\n");
+  EXPECT_EQ(dir.read("BUSY.OUT"), before);
+}
+
+TEST(ConsoleEvents, SignalAtTheFirstPrompt) {
+  struct Case {
+    int signal_number;
+    const char* event;
+    int status;
+  };
+  const Case cases[] = {
+      {SIGINT, "control-C", 0},
+      {SIGQUIT, "control-BREAK", 1},
+      {SIGHUP, "window-CLOSE", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    TempDir dir;
+    Child child(dir.path(), "", Stdin::OpenPipe);
+    ASSERT_TRUE(child.wait_for_output("ENTER THE INPUT FILE NAME:\r\n"));
+    child.send_signal(c.signal_number);
+    const RunResult r = child.finish();
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, "forrtl: error (200): program aborting due to " +
+                         std::string(c.event) + " event\n");
+    EXPECT_EQ(r.out, kInputFilePrompt);
+  }
+}
+
+TEST(ConsoleEvents, InterruptDuringARunKeepsTheReportWhole) {
+  TempDir dir;
+  std::string input = "TITLE\n";
+  const std::string values =
+      " 16.375  3.750 18.2500.110 28.00026.5651 1.500\n";
+  input += values + "LONG.OUT\n";
+  for (int i = 0; i < 50000; ++i) input += "NEXT\n" + values;
+  dir.write("LONG.DAT", input);
+
+  Child child(dir.path(), "LONG.DAT\n");
+  ASSERT_TRUE(child.wait_for_output("CHECK OF INPUT VALUES       100\r\n"));
+  child.send_signal(SIGINT);
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "forrtl: error (200): program aborting due to control-C event\n");
+
+  // Stopped well before the end, with every line whole: each record's CR
+  // is followed by the LF of the next record or of the close.
+  const std::string report = mask_stamps(dir.read("LONG.OUT"));
+  EXPECT_EQ(report.substr(0, kDefaultReportStart.size()), kDefaultReportStart);
+  EXPECT_LT(count(report, "BEGIN AGAIN"), 50000u);
+  EXPECT_TRUE(report.ends_with("\r\n"));
+  EXPECT_EQ(count(report, "\r"), count(report, "\r\n"));
+}
+
+}  // namespace
+}  // namespace wall::testing

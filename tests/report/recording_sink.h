@@ -1,0 +1,39 @@
+// A record sink for tests: keeps the bytes of every write_record call, one
+// string per call, so a test sees both the bytes and where records end.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/record_writer.h"
+
+namespace wall::report {
+
+class RecordingSink final : public RecordSink {
+ public:
+  explicit RecordingSink(CarriageControl carriage) {
+    control_.carriage = carriage;
+  }
+
+  OutputControl& output_control() override { return control_; }
+  void write_record(std::string_view bytes) override {
+    records.emplace_back(bytes);
+  }
+
+  // Every byte written so far, then what the close adds.
+  std::string bytes_at_close() {
+    std::string all;
+    for (const std::string& record : records) all += record;
+    all += line_end_at_close(control_);
+    return all;
+  }
+
+  std::vector<std::string> records;
+
+ private:
+  OutputControl control_;
+};
+
+}  // namespace wall::report
