@@ -7,8 +7,12 @@
 #       temporary directory and fail if any differs from docs/
 #
 # BUILD_DIR is a configured and built tree: BUILD_DIR/wedge and
-# BUILD_DIR/docs/wedge_figures must exist.
+# BUILD_DIR/docs/wedge_figures must exist. PYTHON names the interpreter
+# (python3 by default).
 set -eu
+python=${PYTHON:-python3}
+# Leave no byte-code behind in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || { [ $# -eq 2 ] && [ "$2" != --check ]; }; then
   echo "usage: $0 BUILD_DIR [--check]" >&2
@@ -27,9 +31,9 @@ if [ $# -eq 2 ]; then
   cp "$docs/method.md" "$docs/wedge.1" "$out/"
 fi
 
-python3 "$tools/draw_figures.py" "$build/docs/wedge_figures" "$out"
-python3 "$tools/validation.py" "$build/wedge" "$out"
-python3 "$tools/man_example.py" "$build/wedge" "$out"
+"$python" "$tools/draw_figures.py" "$build/docs/wedge_figures" "$out"
+"$python" "$tools/validation.py" "$build/wedge" "$out"
+"$python" "$tools/man_example.py" "$build/wedge" "$out"
 
 if [ "$out" != "$docs" ]; then
   status=0
