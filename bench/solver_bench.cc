@@ -52,12 +52,16 @@ BENCHMARK(BM_SearchWedge)->Arg(0)->Arg(1);
 void BM_TrialTangents(benchmark::State& state) {
   const std::vector<double> angles =
       trial_angles(problem(static_cast<int>(state.range(0))));
+  std::vector<double> tangents(angles.size());
+  // The results go to memory the optimizer must assume is read, so that no
+  // call is dropped or hoisted. (Single doubles are not passed through
+  // DoNotOptimize: with this compiler and library that can change them.)
+  benchmark::DoNotOptimize(tangents.data());
   for (auto _ : state) {
-    for (double a : angles) {
-      double x = a / wall::solver::DPR;
-      benchmark::DoNotOptimize(x);
-      benchmark::DoNotOptimize(std::tan(x));
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+      tangents[i] = std::tan(angles[i] / wall::solver::DPR);
     }
+    benchmark::ClobberMemory();
   }
   state.counters["trials"] = static_cast<double>(angles.size());
 }

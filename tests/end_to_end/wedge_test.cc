@@ -35,6 +35,14 @@ const std::string kOverwriteQuestion =
 const std::string kExitingProgram = " EXITING PROGRAM\r\n";
 const std::string kClosingLine = "       UNLESS NO FURTHER INPUT \r\n";
 
+// Joins texts into one input. (Built with append: GCC 12 warns falsely on
+// some chains of operator+ at -O2.)
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
 // The report of a run whose first problem is the default problem, from its
 // first byte to its first progress line, with the stamps 10-JUN-08 and
 // 09:05:07.
@@ -138,7 +146,7 @@ TEST(KeyboardRun, ZeroYCGivesTheDefaultProblemWhateverElseIsTyped) {
     SCOPED_TRACE(line);
     TempDir dir;
     const RunResult r =
-        run_wedge(dir.path(), "\n" + std::string(line) + "\nREPORT.OUT\n");
+        run_wedge(dir.path(), join({"\n", line, "\nREPORT.OUT\n"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, golden("keyboard_default.screen"));
     EXPECT_EQ(mask_stamps(dir.read("REPORT.OUT")),
@@ -183,7 +191,7 @@ TEST(FileRun, TwoProblemExample) {
   EXPECT_EQ(count(r.out, kOutputFilePrompt), 1u);
   EXPECT_EQ(count(r.out, kClosingLine), 1u);
   EXPECT_TRUE(r.out.ends_with(kClosingLine));
-  EXPECT_EQ(r.out, golden("two_problems.screen"));
+  EXPECT_EQ(r.out, example("two_problems.screen"));
 
   const std::string report = mask_stamps(dir.read("SAMPLE.OUT"));
   EXPECT_EQ(report.substr(0, kDefaultReportStart.size()), kDefaultReportStart);
@@ -193,7 +201,34 @@ TEST(FileRun, TwoProblemExample) {
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
-  EXPECT_EQ(report, golden("two_problems.report"));
+  EXPECT_EQ(report, example("two_problems.report"));
+}
+
+TEST(FileRun, EveryExampleWritesItsKeptOutputs) {
+  int examples = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".dat") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    ++examples;
+    const std::string input = example(name + ".dat");
+    // The third record names the report.
+    std::size_t at = 0;
+    for (int i = 0; i < 2; ++i) at = input.find('\n', at) + 1;
+    std::string report_name = input.substr(at, input.find('\n', at) - at);
+    report_name = report_name.substr(0, 24);
+    report_name.erase(report_name.find_last_not_of(' ') + 1);
+
+    TempDir dir;
+    dir.write(name + ".dat", input);
+    const RunResult r = run_wedge(dir.path(), name + ".dat\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, example(name + ".screen"));
+    EXPECT_EQ(mask_stamps(dir.read(report_name)), example(name + ".report"));
+  }
+  EXPECT_GE(examples, 2);
 }
 
 TEST(FileRun, RecordCountDecidesHowTheRunEnds) {
@@ -252,7 +287,7 @@ TEST(FileRun, YCOfZeroInAFileIsSolvedAsRead) {
 std::string old_report() {
   std::string text;
   for (int i = 0; i < 10000; ++i) {
-    text += "OLD LINE " + std::to_string(i) + std::string(90, '#') + "\n";
+    text += join({"OLD LINE ", std::to_string(i), std::string(90, '#'), "\n"});
   }
   return text;
 }
@@ -263,7 +298,7 @@ TEST(Overwrite, YesReplacesTheOldFileWhole) {
     TempDir dir;
     dir.write("REPORT.OUT", old_report());
     const RunResult r =
-        run_wedge(dir.path(), "\n\nREPORT.OUT\n" + std::string(answer) + "\n");
+        run_wedge(dir.path(), join({"\n\nREPORT.OUT\n", answer, "\n"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::string before = kInputFilePrompt + kValuePrompt +
@@ -281,7 +316,7 @@ TEST(Overwrite, AnyOtherAnswerLeavesTheFileAndStops) {
     const std::string old = old_report();
     dir.write("REPORT.OUT", old);
     const RunResult r =
-        run_wedge(dir.path(), "\n\nREPORT.OUT\n" + std::string(answer));
+        run_wedge(dir.path(), join({"\n\nREPORT.OUT\n", answer}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, kInputFilePrompt + kValuePrompt + kOutputFilePrompt +
@@ -493,8 +528,8 @@ TEST(ConsoleEvents, SignalAtTheFirstPrompt) {
     child.send_signal(c.signal_number);
     const RunResult r = child.finish();
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, "forrtl: error (200): program aborting due to " +
-                         std::string(c.event) + " event\n");
+    EXPECT_EQ(r.err, join({"forrtl: error (200): program aborting due to ",
+                           c.event, " event\n"}));
     EXPECT_EQ(r.out, kInputFilePrompt);
   }
 }
