@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libgmp-dev clang libclang-rt-dev groff-base man-db)
+          libbenchmark-dev libgmp-dev clang libclang-rt-dev groff-base man-db
+          python3)
 
 missing=()
 for p in "${packages[@]}"; do
