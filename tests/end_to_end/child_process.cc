@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ bool TempDir::exists(std::string_view name) const {
 }
 
 Child::Child(const std::filesystem::path& dir, std::string_view input,
-             Stdin mode) {
+             Stdin mode, long file_size_limit) {
   int in[2] = {-1, -1};
   int out[2];
   int err[2];
@@ -75,6 +76,12 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
     ::signal(SIGQUIT, SIG_DFL);
     ::signal(SIGHUP, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
+    if (file_size_limit >= 0) {
+      const rlimit limit = {static_cast<rlim_t>(file_size_limit),
+                            static_cast<rlim_t>(file_size_limit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::signal(SIGXFSZ, SIG_IGN);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -49,9 +49,11 @@ enum class Stdin {
 
 class Child {
  public:
-  // Starts the program in `dir` with `input` on its standard input.
+  // Starts the program in `dir` with `input` on its standard input. A
+  // `file_size_limit` of 0 or more caps the size of every file the program
+  // writes: a write past it is refused (the signal it would raise ignored).
   Child(const std::filesystem::path& dir, std::string_view input,
-        Stdin mode = Stdin::Pipe);
+        Stdin mode = Stdin::Pipe, long file_size_limit = -1);
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

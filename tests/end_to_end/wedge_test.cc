@@ -441,6 +441,46 @@ TEST(RunTimeErrors, ReportOnAFullDevice) {
             "/dev/full\n");
 }
 
+TEST(RunTimeErrors, RefusedWritesToTheReport) {
+  const std::string whole = golden("keyboard_default.report");
+  {
+    SCOPED_TRACE("room for every record but not the line end at close");
+    TempDir dir;
+    Child child(dir.path(), "\n\nREPORT.OUT\n", Stdin::Pipe,
+                static_cast<long>(whole.size()) - 1);
+    const RunResult r = child.finish();
+    EXPECT_EQ(r.status, 28);
+    EXPECT_EQ(error_lines(r.err),
+              "forrtl: File too large\n"
+              "forrtl: severe (28): CLOSE error, unit 6, file " +
+                  full_path(dir, "REPORT.OUT") + "\n");
+    EXPECT_TRUE(r.out.ends_with(kClosingLine));
+    EXPECT_EQ(mask_stamps(dir.read("REPORT.OUT")),
+              whole.substr(0, whole.size() - 1));
+  }
+  {
+    SCOPED_TRACE("the disk fills inside the header");
+    // The second record is refused; then the close cannot end the first
+    // record's line either, and that second failure ends the run.
+    TempDir dir;
+    Child child(dir.path(), "\n\nREPORT.OUT\n", Stdin::Pipe, 100);
+    const RunResult r = child.finish();
+    EXPECT_EQ(r.status, 28);
+    const std::string path = full_path(dir, "REPORT.OUT");
+    EXPECT_EQ(error_lines(r.err),
+              "forrtl: File too large\n"
+              "forrtl: severe (38): error during write, unit 6, file " +
+                  path + "\n");
+    const std::size_t second = r.err.find("forrtl: File too large", 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(error_lines(r.err.substr(second)),
+              "forrtl: File too large\n"
+              "forrtl: severe (28): CLOSE error, unit 6, file " +
+                  path + "\n");
+    EXPECT_EQ(dir.read("REPORT.OUT").size(), 100u);
+  }
+}
+
 TEST(RunTimeErrors, ScreenReaderGone) {
   // Standard output is a pipe whose reader has closed it: the first prompt
   // is a refused write, reported on standard error.
