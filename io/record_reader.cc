@@ -11,6 +11,9 @@
 #include <iterator>
 #include <limits>
 
+#include "io/run_time_errors.h"
+#include "io/units.h"
+
 namespace wall::io {
 
 namespace {
@@ -345,6 +348,26 @@ TakeOutcome RecordSource::take_record(std::string& record) {
       }
     }
   }
+}
+
+ReadResult read_fields(int unit, InputLayout layout,
+                       std::span<const Destination> destinations,
+                       bool eof_branch) {
+  std::string record;
+  const TakeOutcome outcome = take_unit_record(unit, record);
+  switch (outcome.status) {
+    case TakeOutcome::Status::Record:
+      break;
+    case TakeOutcome::Status::EndOfFile:
+      if (eof_branch) return ReadResult::EndOfFile;
+      run_time_error(24, unit, outcome.sys_error);
+    case TakeOutcome::Status::Error:
+      run_time_error(39, unit, outcome.sys_error);
+  }
+  if (const int error = read_record_fields(record, layout, destinations)) {
+    run_time_error(error, unit);
+  }
+  return ReadResult::Done;
 }
 
 }  // namespace wall::io

@@ -311,16 +311,8 @@ bool file_exists(std::string_view name_record) {
 }
 
 void skip_record(int unit) {
-  std::string record;
-  const TakeOutcome outcome = take_unit_record(unit, record);
-  switch (outcome.status) {
-    case TakeOutcome::Status::Record:
-      return;
-    case TakeOutcome::Status::EndOfFile:
-      run_time_error(24, unit, outcome.sys_error);
-    case TakeOutcome::Status::Error:
-      run_time_error(39, unit, outcome.sys_error);
-  }
+  // A read with no fields: the record is taken and nothing of it examined.
+  read_fields(unit, {}, {}, false);
 }
 
 report::RecordSink& output_unit(int unit) {
@@ -337,26 +329,6 @@ TakeOutcome take_unit_record(int unit, std::string& record) {
   BusyMark mark(u);
   bind_console(u);
   return u.source_->take_record(record);
-}
-
-ReadResult read_fields(int unit, InputLayout layout,
-                       std::span<const Destination> destinations,
-                       bool eof_branch) {
-  std::string record;
-  const TakeOutcome outcome = take_unit_record(unit, record);
-  switch (outcome.status) {
-    case TakeOutcome::Status::Record:
-      break;
-    case TakeOutcome::Status::EndOfFile:
-      if (eof_branch) return ReadResult::EndOfFile;
-      run_time_error(24, unit, outcome.sys_error);
-    case TakeOutcome::Status::Error:
-      run_time_error(39, unit, outcome.sys_error);
-  }
-  if (const int error = read_record_fields(record, layout, destinations)) {
-    run_time_error(error, unit);
-  }
-  return ReadResult::Done;
 }
 
 std::string unit_name(int unit) {

@@ -37,19 +37,6 @@ const FieldValue kDefaultResults[] = {37.52,
                                       8.30931217284967,
                                       0.99946851737785};
 
-// The records a layout makes on the screen, without their CR LF.
-std::vector<std::string> on_screen(FieldLayout layout,
-                                   std::span<const FieldValue> values) {
-  RecordingSink screen(CarriageControl::List);
-  write_fields(screen, layout, values);
-  std::vector<std::string> records;
-  for (const std::string& bytes : screen.records) {
-    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    records.push_back(bytes.substr(0, bytes.size() - 2));
-  }
-  return records;
-}
-
 TEST(Layouts, RecordsHaveTheirColumns) {
   const std::array<FieldValue, 18> header =
       page_header_values("10-JUN-08", "    ", "09:05:07");
@@ -150,7 +137,7 @@ TEST(Layouts, RecordsHaveTheirColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout_name);
-    const std::vector<std::string> records = on_screen(c.layout, c.values);
+    const std::vector<std::string> records = screen_records(c.layout, c.values);
     std::vector<std::size_t> lengths;
     for (const std::string& record : records) lengths.push_back(record.size());
     EXPECT_EQ(lengths, c.lengths);
@@ -240,7 +227,7 @@ TEST(Layouts, WideYCMeetsTheReportsCarriageControl) {
     SCOPED_TRACE(testing::Message() << "YC = " << c.YC);
     const FieldValue values[] = {std::int32_t{1}, c.YC, 3.75, 18.25, 0.11, 28.0,
                                  26.5651,         1.5};
-    EXPECT_EQ(on_screen(kInputEcho, values)[3].substr(0, 10), c.screen);
+    EXPECT_EQ(screen_records(kInputEcho, values)[3].substr(0, 10), c.screen);
     RecordingSink report(CarriageControl::LinePrinter);
     write_fields(report, kInputEcho, values);
     ASSERT_EQ(report.records.size(), 8u);
@@ -265,9 +252,10 @@ TEST(Layouts, RatioFieldsDifferInWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "RATIO = " << c.RATIO);
     const FieldValue trial[] = {10.0, 1.0, 1.0, c.RATIO, 1.0};
-    EXPECT_EQ(on_screen(kProgressLine, trial)[0].substr(54, 9), c.progress);
+    EXPECT_EQ(screen_records(kProgressLine, trial)[0].substr(54, 9),
+              c.progress);
     const FieldValue results[] = {10.0, 1.0, 1.0, 1.0, 1.0, 1.0, c.RATIO};
-    EXPECT_EQ(on_screen(kFinalResults, results)[5].substr(34), c.results);
+    EXPECT_EQ(screen_records(kFinalResults, results)[5].substr(34), c.results);
   }
 }
 

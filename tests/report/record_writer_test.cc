@@ -118,18 +118,6 @@ TEST(EditCharacter, PadsInFrontOrKeepsTheFirstColumns) {
   EXPECT_EQ(edit_character("", 2), "  ");
 }
 
-std::vector<std::string> screen_records(FieldLayout layout,
-                                        std::span<const FieldValue> values) {
-  RecordingSink screen(CarriageControl::List);
-  write_fields(screen, layout, values);
-  std::vector<std::string> records;
-  for (const std::string& bytes : screen.records) {
-    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    records.push_back(bytes.substr(0, bytes.size() - 2));
-  }
-  return records;
-}
-
 TEST(WriteFields, WalksTheLayoutOneRecordPerCall) {
   struct Case {
     const char* what;

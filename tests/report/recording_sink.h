@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "report/record_writer.h"
 
@@ -35,5 +38,19 @@ class RecordingSink final : public RecordSink {
  private:
   OutputControl control_;
 };
+
+// The records `layout` makes of `values` on the screen, each checked for its
+// CR LF and returned without it.
+inline std::vector<std::string> screen_records(
+    FieldLayout layout, std::span<const FieldValue> values) {
+  RecordingSink screen(CarriageControl::List);
+  write_fields(screen, layout, values);
+  std::vector<std::string> records;
+  for (const std::string& bytes : screen.records) {
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    records.push_back(bytes.substr(0, bytes.size() - 2));
+  }
+  return records;
+}
 
 }  // namespace wall::report
