@@ -286,23 +286,27 @@ void open_unit(int unit, std::string_view name_record, FileStatus status,
   BusyMark mark(u);
   bind_console(u);
   const std::string name = file_name(name_record);
+  // The system takes a name up to its first NUL; a name with one inside
+  // would open some other file.
+  const bool valid_name = name.find('\0') == std::string::npos;
   if (u.connected_) {
     struct stat named;
     struct stat held;
-    if (::stat(name.c_str(), &named) == 0 && ::fstat(u.fd_, &held) == 0 &&
-        same_file(named, held)) {
+    if (valid_name && ::stat(name.c_str(), &named) == 0 &&
+        ::fstat(u.fd_, &held) == 0 && same_file(named, held)) {
       return;  // the same file: handle, buffer and position stay as they are
     }
     u.name_ = name;
     if (const int e = close_unit(u); e != 0) run_time_error(28, unit, e);
   }
   u.name_ = name;
+  if (!valid_name) run_time_error(43, unit);
   open_new_connection(u, status, carriage);
 }
 
 bool file_exists(std::string_view name_record) {
   const std::string name = file_name(name_record);
-  if (name.empty()) return false;
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
   for (const Unit& u : g_units) {
     if (u.connected_ && u.name_ == name) return true;
   }

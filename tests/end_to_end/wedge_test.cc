@@ -431,6 +431,19 @@ TEST(RunTimeErrors, BlankOutputFileName) {
             "forrtl: severe (29): file not found, unit 6, file \n");
 }
 
+TEST(RunTimeErrors, NameWithANulByteInside) {
+  // The name would reach the system cut at the NUL: it is refused instead.
+  TempDir dir;
+  const RunResult r =
+      run_wedge(dir.path(), std::string("\n\nAB\0CD.OUT\n", 12));
+  EXPECT_EQ(r.status, 43);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: severe (43): file name specification error, unit 6, "
+            "file " +
+                full_path(dir, "AB") + std::string("\0CD.OUT\n", 8));
+  EXPECT_FALSE(dir.exists("AB"));
+}
+
 TEST(RunTimeErrors, ReportOnAFullDevice) {
   TempDir dir;
   const RunResult r = run_wedge(dir.path(), "\n\n/dev/full\nY\n");

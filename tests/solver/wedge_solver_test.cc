@@ -243,10 +243,11 @@ TEST(ComputeResultant, UnbrokenSlopeAgreesWithCoulomb) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->surface, SurfaceCase::Slope);
     const RESULTANT r = compute_resultant(p, *found);
-    // The search stops within TOL of equal weights and on a 0.01-degree
-    // grid; near the critical plane the thrust is flat in THETA.
+    // PAH is RATIO times the thrust of the plane found, and near the
+    // critical plane the thrust is flat in THETA: the search's tolerance
+    // bounds the difference.
     const double expected = coulomb_pah(GAMMA, YC, c.PHI, c.BETA);
-    EXPECT_NEAR(r.PAH, expected, 2e-3 * expected);
+    EXPECT_NEAR(r.PAH, expected, (TOL + 1e-4) * expected);
     EXPECT_EQ(r.MOT, r.PAH * (YC / 3.0));
   }
 }
