@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,76 @@ TEST(FileRun, TwoProblemExample) {
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
   EXPECT_EQ(report, example("two_problems.report"));
+}
+
+// The lines of `text`, without CR and trailing blanks.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+      line.pop_back();
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The lines of the README's first code block after `anchor`.
+std::vector<std::string> readme_block(const std::string& anchor) {
+  std::ifstream file(README_PATH, std::ios::binary);
+  const std::string readme{std::istreambuf_iterator<char>(file),
+                           std::istreambuf_iterator<char>()};
+  const std::size_t at = readme.find(anchor);
+  EXPECT_NE(at, std::string::npos) << anchor;
+  const std::size_t open = readme.find("```\n", at) + 4;
+  const std::size_t close = readme.find("\n```", open);
+  return lines_of(readme.substr(open, close - open));
+}
+
+// Whether every line of `shown` but those in `skipped` stands, in order,
+// among `printed`.
+::testing::AssertionResult shown_in_order(
+    const std::vector<std::string>& shown,
+    const std::vector<std::string>& printed,
+    const std::vector<std::string>& skipped) {
+  std::size_t next = 0;
+  for (const std::string& line : shown) {
+    if (std::find(skipped.begin(), skipped.end(), line) != skipped.end()) {
+      continue;
+    }
+    while (next < printed.size() && printed[next] != line) ++next;
+    if (next == printed.size()) {
+      return ::testing::AssertionFailure() << "not printed: \"" << line << '"';
+    }
+    ++next;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Readme, ShowsWhatTheProgramPrints) {
+  {
+    SCOPED_TRACE("keyboard session");
+    const std::string values = " 16.375  3.75  18.25 0.11   30.0 26.5651  1.5";
+    TempDir dir;
+    const RunResult r =
+        run_wedge(dir.path(), join({"\n", values, "\nWALL1.OUT\n"}));
+    ASSERT_EQ(r.status, 0);
+    // The typed lines, and the line that stands for the trials left out.
+    const std::vector<std::string> typed = {
+        "", values, "WALL1.OUT", "   ... one line for every plane tried ..."};
+    EXPECT_TRUE(shown_in_order(readme_block("## A keyboard session"),
+                               lines_of(r.out), typed));
+  }
+  {
+    SCOPED_TRACE("report of the two-problem example");
+    EXPECT_TRUE(shown_in_order(readme_block("writes the report `SAMPLE.OUT`"),
+                               lines_of(example("two_problems.report")), {}));
+  }
 }
 
 TEST(FileRun, EveryExampleWritesItsKeptOutputs) {
