@@ -323,6 +323,17 @@ TEST(FileRun, RecordCountDecidesHowTheRunEnds) {
               1);  // no report
   }
   {
+    SCOPED_TRACE("no record: the first skip meets the end");
+    TempDir dir;
+    dir.write("EMPTY.DAT", "");
+    const RunResult r = run_wedge(dir.path(), "EMPTY.DAT\n");
+    EXPECT_EQ(r.status, 24);
+    EXPECT_EQ(error_lines(r.err),
+              "forrtl: severe (24): end-of-file during read, unit 7, file " +
+                  full_path(dir, "EMPTY.DAT") + "\n");
+    EXPECT_EQ(r.out, kInputFilePrompt);
+  }
+  {
     SCOPED_TRACE("three records: a full report, then the end of file");
     TempDir dir;
     dir.write("THREE.DAT", "TITLE\n" + values + "THREE.OUT\n");
