@@ -51,8 +51,8 @@ class Unit final : public report::RecordSink {
 
   int number_;
   Console console_;  // the stream a preconnected unit binds to
-  std::string
-      name_;  // a preconnected unit bears its console name from the start
+  // A preconnected unit bears its console name from the start.
+  std::string name_;
   int fd_ = -1;
   bool connected_ = false;
   bool opened_file_ = false;  // connected by open_unit, not to a console stream
@@ -229,13 +229,15 @@ void open_new_connection(Unit& u, FileStatus status, CarriageControl carriage) {
     run_time_error(10, u.number_);
   }
   const int create = status == FileStatus::New ? O_CREAT | O_EXCL : 0;
-  int fd = ::open(u.name_.c_str(), O_RDWR | O_CLOEXEC | create, 0666);
+  int fd =
+      ::open(u.name_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | create, 0666);
   bool read_only = false;
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
                  errno == ETXTBSY)) {
     // Refused for access, or held by a running program: the file may still
     // be read, and the unit then refuses its first write.
-    fd = ::open(u.name_.c_str(), O_RDONLY | O_CLOEXEC | create, 0666);
+    fd =
+        ::open(u.name_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | create, 0666);
     read_only = fd >= 0;
   }
   if (fd < 0) {
