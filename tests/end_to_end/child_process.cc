@@ -1,6 +1,7 @@
 #include "tests/end_to_end/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -45,7 +46,8 @@ bool TempDir::exists(std::string_view name) const {
 }
 
 Child::Child(const std::filesystem::path& dir, std::string_view input,
-             Stdin mode, long file_size_limit) {
+             const ChildOptions& options) {
+  const Stdin mode = options.mode;
   int in[2] = {-1, -1};
   int out[2];
   int err[2];
@@ -76,11 +78,18 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
     ::signal(SIGQUIT, SIG_DFL);
     ::signal(SIGHUP, SIG_DFL);
     ::signal(SIGPIPE, SIG_DFL);
-    if (file_size_limit >= 0) {
-      const rlimit limit = {static_cast<rlim_t>(file_size_limit),
-                            static_cast<rlim_t>(file_size_limit)};
+    if (options.file_size_limit >= 0) {
+      const rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
+                            static_cast<rlim_t>(options.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
       ::signal(SIGXFSZ, SIG_IGN);
+    }
+    if (options.run_as >= 0) {
+      const auto id = static_cast<uid_t>(options.run_as);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 ||
+          ::setuid(id) != 0) {
+        ::_exit(126);
+      }
     }
     sigset_t none;
     sigemptyset(&none);
@@ -162,7 +171,7 @@ RunResult Child::finish() {
 
 RunResult run_wedge(const std::filesystem::path& dir, std::string_view input,
                     Stdin mode) {
-  Child child(dir, input, mode);
+  Child child(dir, input, {.mode = mode});
   return child.finish();
 }
 

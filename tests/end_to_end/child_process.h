@@ -47,13 +47,22 @@ enum class Stdin {
   OpenPipe,  // a pipe kept open: the input is written, nothing closes it
 };
 
+// How a child is started, beyond its directory and input.
+struct ChildOptions {
+  Stdin mode = Stdin::Pipe;
+  // 0 or more caps the size of every file the program writes: a write past
+  // it is refused (the signal it would raise ignored).
+  long file_size_limit = -1;
+  // 0 or more runs the program as that user and group (the test must be
+  // the superuser to ask for it).
+  int run_as = -1;
+};
+
 class Child {
  public:
-  // Starts the program in `dir` with `input` on its standard input. A
-  // `file_size_limit` of 0 or more caps the size of every file the program
-  // writes: a write past it is refused (the signal it would raise ignored).
+  // Starts the program in `dir` with `input` on its standard input.
   Child(const std::filesystem::path& dir, std::string_view input,
-        Stdin mode = Stdin::Pipe, long file_size_limit = -1);
+        const ChildOptions& options = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

@@ -542,8 +542,8 @@ TEST(RunTimeErrors, RefusedWritesToTheReport) {
   {
     SCOPED_TRACE("room for every record but not the line end at close");
     TempDir dir;
-    Child child(dir.path(), "\n\nREPORT.OUT\n", Stdin::Pipe,
-                static_cast<long>(whole.size()) - 1);
+    Child child(dir.path(), "\n\nREPORT.OUT\n",
+                {.file_size_limit = static_cast<long>(whole.size()) - 1});
     const RunResult r = child.finish();
     EXPECT_EQ(r.status, 28);
     EXPECT_EQ(error_lines(r.err),
@@ -559,7 +559,7 @@ TEST(RunTimeErrors, RefusedWritesToTheReport) {
     // The second record is refused; then the close cannot end the first
     // record's line either, and that second failure ends the run.
     TempDir dir;
-    Child child(dir.path(), "\n\nREPORT.OUT\n", Stdin::Pipe, 100);
+    Child child(dir.path(), "\n\nREPORT.OUT\n", {.file_size_limit = 100});
     const RunResult r = child.finish();
     EXPECT_EQ(r.status, 28);
     const std::string path = full_path(dir, "REPORT.OUT");
@@ -648,6 +648,53 @@ TEST(RunTimeErrors, ReportThatOpensOnlyForReading) {
   EXPECT_EQ(dir.read("BUSY.OUT"), before);
 }
 
+// Permission bits refuse everyone but the superuser: as the superuser the
+// program runs as the unprivileged user 65534 instead.
+ChildOptions without_privilege() {
+  return {.run_as = ::geteuid() == 0 ? 65534 : -1};
+}
+
+TEST(RunTimeErrors, FilesThePermissionsRefuse) {
+  {
+    SCOPED_TRACE("an old report that may only be read");
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    dir.write("REPORT.OUT", "OLD\n");
+    std::filesystem::permissions(dir / "REPORT.OUT",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
+    Child child(dir.path(), "\n\nREPORT.OUT\nY\n", without_privilege());
+    const RunResult r = child.finish();
+    if (r.status == 126 || r.status == 127) {
+      GTEST_SKIP() << "the unprivileged user cannot run the program from "
+                      "this build tree";
+    }
+    EXPECT_EQ(r.status, 47);
+    EXPECT_EQ(error_lines(r.err),
+              "forrtl: severe (47): write to READONLY file, unit 6, file " +
+                  full_path(dir, "REPORT.OUT") + "\n");
+    EXPECT_EQ(dir.read("REPORT.OUT"), "OLD\n");
+  }
+  {
+    SCOPED_TRACE("a new report in a directory that may not be written");
+    TempDir dir;
+    std::filesystem::permissions(
+        dir.path(),
+        std::filesystem::perms::all & ~(std::filesystem::perms::owner_write |
+                                        std::filesystem::perms::group_write |
+                                        std::filesystem::perms::others_write));
+    Child child(dir.path(), "\n\nNEW.OUT\n", without_privilege());
+    const RunResult r = child.finish();
+    EXPECT_EQ(r.status, 9);
+    EXPECT_EQ(error_lines(r.err),
+              "forrtl: severe (9): permission to access file denied, unit 6, "
+              "file " +
+                  full_path(dir, "NEW.OUT") + "\n");
+    EXPECT_FALSE(dir.exists("NEW.OUT"));
+  }
+}
+
 TEST(ConsoleEvents, SignalAtTheFirstPrompt) {
   struct Case {
     int signal_number;
@@ -662,7 +709,7 @@ TEST(ConsoleEvents, SignalAtTheFirstPrompt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
     TempDir dir;
-    Child child(dir.path(), "", Stdin::OpenPipe);
+    Child child(dir.path(), "", {.mode = Stdin::OpenPipe});
     ASSERT_TRUE(child.wait_for_output("ENTER THE INPUT FILE NAME:\r\n"));
     child.send_signal(c.signal_number);
     const RunResult r = child.finish();
