@@ -1,5 +1,7 @@
 // The search against the one tangent per trial that it cannot avoid: compare
-// BM_SearchWedge/N with BM_TrialTangents/N for the same problem N.
+// BM_SearchWedge/N with BM_TrialTangents/N (the calls free to overlap) and
+// BM_TrialTangentsChained/N (each call waiting for the one before, as the
+// search's trials do) for the same problem N.
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +70,27 @@ void BM_TrialTangents(benchmark::State& state) {
   state.counters["trials"] = static_cast<double>(angles.size());
 }
 BENCHMARK(BM_TrialTangents)->Arg(0)->Arg(1);
+
+// The same tangents, each made to wait for the one before, as in the search,
+// where a trial's THETA depends on the outcome of the trial before it. The
+// added term is far below the last bit of the angle and changes nothing but
+// the order in which the calls may run.
+void BM_TrialTangentsChained(benchmark::State& state) {
+  const std::vector<double> angles =
+      trial_angles(problem(static_cast<int>(state.range(0))));
+  std::vector<double> tangents(angles.size());
+  benchmark::DoNotOptimize(tangents.data());
+  for (auto _ : state) {
+    double previous = 0.0;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+      previous = std::tan((angles[i] + previous * 1e-300) / wall::solver::DPR);
+      tangents[i] = previous;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["trials"] = static_cast<double>(angles.size());
+}
+BENCHMARK(BM_TrialTangentsChained)->Arg(0)->Arg(1);
 
 }  // namespace
 
