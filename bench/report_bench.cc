@@ -34,10 +34,15 @@ constexpr std::string_view kProgressBytes =
 // The report, minus the file: keeps the last record's bytes in place.
 class LastRecordSink final : public wall::report::RecordSink {
  public:
-  wall::report::OutputControl& output_control() override { return control_; }
-  void write_record(std::string_view bytes) override {
-    length_ = bytes.copy(last_, sizeof last_);
+  const wall::report::OutputControl& output_control() const override {
+    return control_;
   }
+  void write_record(std::string_view bytes,
+                    const wall::report::OutputControl& after) override {
+    length_ = bytes.copy(last_, sizeof last_);
+    control_ = after;
+  }
+  void close_line() { control_.line_open = false; }
   std::string_view last() const { return {last_, length_}; }
 
  private:
@@ -53,7 +58,7 @@ void BM_ProgressLine(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(values);
     // Each write starts from a closed line, like the first record.
-    report.output_control().line_open = false;
+    report.close_line();
     wall::report::write_fields(report, wall::report::kProgressLine, values);
   }
   if (report.last() != kProgressBytes) {

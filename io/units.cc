@@ -46,8 +46,11 @@ class Unit final : public report::RecordSink {
   Unit(const Unit&) = delete;
   Unit& operator=(const Unit&) = delete;
 
-  report::OutputControl& output_control() override { return control_; }
-  void write_record(std::string_view bytes) override;
+  const report::OutputControl& output_control() const override {
+    return control_;
+  }
+  void write_record(std::string_view bytes,
+                    const report::OutputControl& after) override;
 
   int number_;
   Console console_;  // the stream a preconnected unit binds to
@@ -59,8 +62,7 @@ class Unit final : public report::RecordSink {
   bool read_only_ = false;
   bool disk_file_ = false;
   bool truncate_at_first_write_ = false;
-  report::OutputControl control_;
-  bool line_open_written_ = false;  // line_open as of the last record written
+  report::OutputControl control_;  // as of the last record written
   std::optional<RecordSource> source_;
   // Set while a main-thread statement uses the unit; the console-event
   // thread reads it to leave that unit alone.
@@ -121,15 +123,12 @@ void bind_console(Unit& u) {
     u.fd_ = STDOUT_FILENO;
     u.name_ = "CONOUT$";
     u.control_ = {CarriageControl::List, false};
-    u.line_open_written_ = false;
   }
 }
 
-void Unit::write_record(std::string_view bytes) {
+void Unit::write_record(std::string_view bytes,
+                        const report::OutputControl& after) {
   BusyMark mark(*this);
-  // A record that never reached the file leaves the line as it was.
-  const bool line_open_after = control_.line_open;
-  control_.line_open = line_open_written_;
   if (read_only_) run_time_error(47, number_);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -140,8 +139,8 @@ void Unit::write_record(std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
-  control_.line_open = line_open_after;
-  line_open_written_ = line_open_after;
+  // A record that never reached the file leaves the line as it was.
+  control_ = after;
   if (truncate_at_first_write_) {
     // An old file opened as the report keeps nothing beyond the first record.
     truncate_at_first_write_ = false;
@@ -156,6 +155,7 @@ void Unit::write_record(std::string_view bytes) {
 int close_unit(Unit& u) {
   int failure = 0;
   const std::string_view line_end = report::line_end_at_close(u.control_);
+  u.control_.line_open = false;
   if (!line_end.empty()) {
     ssize_t n;
     do {
@@ -254,7 +254,6 @@ void open_new_connection(Unit& u, FileStatus status, CarriageControl carriage) {
   u.disk_file_ = disk_file;
   u.truncate_at_first_write_ = disk_file && !read_only;
   u.control_ = {carriage, false};
-  u.line_open_written_ = false;
   u.source_.emplace(fd, RecordSource::Sharing::Owned);
 }
 

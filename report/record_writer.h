@@ -1,11 +1,11 @@
 // The fixed-field record writer: the only way the program writes text. A
-// write walks a field layout over an ordered list of values, edits each value
-// into its fixed-width field, and hands every record to its output the moment
-// the record ends, translated by the output's carriage control.
+// write walks a field layout (report/field_layout.h) over an ordered list of
+// values, edits each value into its fixed-width field (report/
+// field_editing.h), and hands every record to its output the moment the
+// record ends, translated by the output's carriage control.
 //
-// Editing never fails: a value that does not fit prints as asterisks, and NaN
-// and infinities have fixed forms. Failures of the output itself belong to
-// the sink, which never returns from one.
+// Editing never fails. Failures of the output itself belong to the sink,
+// which never returns from one.
 
 #pragma once
 
@@ -14,39 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "report/field_editing.h"
+#include "report/field_layout.h"
+
 namespace wall::report {
-
-// One item of a field layout, in the notation of the program's layouts:
-// "text", Fw.d, Iw, Aw (each with a repeat count r in front), nX and /.
-struct FieldItem {
-  enum class Kind { Literal, Fixed, Integer, Character, Skip, RecordEnd };
-  Kind kind = Kind::Literal;
-  std::string_view text;  // Literal
-  int repeat = 1;         // value fields: how many values get this field
-  int width = 0;          // value fields: w; Skip: n
-  int decimals = 0;       // Fixed: d
-};
-
-using FieldLayout = std::span<const FieldItem>;
-
-// Layout items, so that a layout reads as its notation: {Lit("0"), A(1, 9),
-// X(14), ...}.
-constexpr FieldItem Lit(std::string_view text) {
-  return {FieldItem::Kind::Literal, text, 1, 0, 0};
-}
-constexpr FieldItem F(int repeat, int width, int decimals) {
-  return {FieldItem::Kind::Fixed, {}, repeat, width, decimals};
-}
-constexpr FieldItem F(int width, int decimals) { return F(1, width, decimals); }
-constexpr FieldItem I(int width) {
-  return {FieldItem::Kind::Integer, {}, 1, width, 0};
-}
-constexpr FieldItem A(int repeat, int width) {
-  return {FieldItem::Kind::Character, {}, repeat, width, 0};
-}
-constexpr FieldItem A(int width) { return A(1, width); }
-constexpr FieldItem X(int n) { return {FieldItem::Kind::Skip, {}, 1, n, 0}; }
-constexpr FieldItem kSlash = {FieldItem::Kind::RecordEnd, {}, 1, 0, 0};
 
 // One value of a write: a double for an F field, a 32-bit integer for an I
 // field, a text for an A field. Holds a view: the text must outlive the write.
@@ -67,67 +38,39 @@ enum class CarriageControl {
   LinePrinter,  // column 1 is an ASA control character (the report)
 };
 
-// The part of a unit's output state that carriage control reads and keeps.
+// The part of a unit's output state that carriage control reads.
 struct OutputControl {
   CarriageControl carriage = CarriageControl::List;
-  bool line_open =
-      false;  // line-printer only: the last line still lacks its LF
+  // Line-printer only: the last line written still lacks its LF.
+  bool line_open = false;
 };
 
-// Where a unit's finished records go. The unit table implements it.
+// Where a unit's finished records go. The unit table implements it and
+// keeps the output state.
 class RecordSink {
  public:
-  // The unit's carriage control and line-open state; the writer updates
-  // line_open as it translates each record.
-  virtual OutputControl& output_control() = 0;
+  // The output's state as of the last record that reached it.
+  virtual const OutputControl& output_control() const = 0;
   // Hands the bytes of one whole record, as carriage control made them, to
-  // the output in one operation. Does not return if the output refuses them.
-  virtual void write_record(std::string_view bytes) = 0;
+  // the output in one operation; once they are written, `after` is the
+  // output's state. Does not return if the output refuses them.
+  virtual void write_record(std::string_view bytes,
+                            const OutputControl& after) = 0;
 
  protected:
   ~RecordSink() = default;
 };
 
-// Edits `x` into `field`, an Fw.d field whose width is field.size(), by the
-// rules of edit_fixed. Writes every character of `field` and allocates
-// nothing unless the field is wider than 126 columns.
-// REQUIRES: field.size() >= 1, decimals >= 0.
-void edit_fixed_into(std::span<char> field, double x, int decimals);
-
-// Edits `n` into `field`, an Iw field, by the rules of edit_integer.
-// REQUIRES: field.size() >= 1.
-void edit_integer_into(std::span<char> field, std::int32_t n);
-
-// Edits `text` into `field`, an Aw field, by the rules of edit_character.
-// REQUIRES: field.size() >= 1.
-void edit_character_into(std::span<char> field, std::string_view text);
-
-// Returns `x` edited into an Fw.d field: the exact stored value rounded to
-// `decimals` places, ties to even; no sign on a result of zero; a leading
-// "0" only where the field has room; `width` asterisks when too wide; NaN
-// and infinities as " NaN" and " Infinity" / " -Infinity" cut or padded
-// with blanks on the right, except that NaN in fewer than 3 columns is
-// asterisks.
-// REQUIRES: width >= 1, decimals >= 0.
-std::string edit_fixed(double x, int width, int decimals);
-
-// Returns `n` in an Iw field, right-justified; asterisks when too wide.
-// REQUIRES: width >= 1.
-std::string edit_integer(std::int32_t n, int width);
-
-// Returns `text` in an Aw field: blanks in front when the field is wider,
-// else its first `width` characters. REQUIRES: width >= 1.
-std::string edit_character(std::string_view text, int width);
-
-// Appends to `out` the bytes that carriage control `control` makes of one
-// record (its columns 1 to its length), and updates control.line_open.
-void translate_record(OutputControl& control, std::string_view record,
-                      std::string& out);
+// Appends to `out` the bytes that carriage control makes of one record (its
+// columns 1 to its length) on an output in state `control`, and returns the
+// output's state after them.
+OutputControl translate_record(const OutputControl& control,
+                               std::string_view record, std::string& out);
 
 // Returns the bytes that complete an open line when its unit closes ("\n"
-// for a line-printer unit whose line is open, else nothing), and marks the
-// line closed.
-std::string_view line_end_at_close(OutputControl& control);
+// for a line-printer unit whose line is open, else nothing). After them the
+// line is closed.
+std::string_view line_end_at_close(const OutputControl& control);
 
 // Walks `layout` over `values` and writes every record it produces to
 // `sink`, each as soon as it ends, in one write_record call per record.

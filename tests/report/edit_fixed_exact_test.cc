@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/record_writer.h"
+#include "report/field_editing.h"
 
 namespace wall::report {
 namespace {

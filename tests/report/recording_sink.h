@@ -20,9 +20,11 @@ class RecordingSink final : public RecordSink {
     control_.carriage = carriage;
   }
 
-  OutputControl& output_control() override { return control_; }
-  void write_record(std::string_view bytes) override {
+  const OutputControl& output_control() const override { return control_; }
+  void write_record(std::string_view bytes,
+                    const OutputControl& after) override {
     records.emplace_back(bytes);
+    control_ = after;
   }
 
   // Every byte written so far, then what the close adds.

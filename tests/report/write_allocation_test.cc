@@ -34,8 +34,12 @@ namespace {
 // Discards every record; allocates nothing itself.
 class NullSink final : public RecordSink {
  public:
-  OutputControl& output_control() override { return control_; }
-  void write_record(std::string_view bytes) override { total_ += bytes.size(); }
+  const OutputControl& output_control() const override { return control_; }
+  void write_record(std::string_view bytes,
+                    const OutputControl& after) override {
+    total_ += bytes.size();
+    control_ = after;
+  }
   std::size_t total() const { return total_; }
 
  private:

@@ -261,8 +261,12 @@ class LoggingSink final : public report::RecordSink {
       : name_(name), log_(log) {
     control_.carriage = carriage;
   }
-  report::OutputControl& output_control() override { return control_; }
-  void write_record(std::string_view bytes) override {
+  const report::OutputControl& output_control() const override {
+    return control_;
+  }
+  void write_record(std::string_view bytes,
+                    const report::OutputControl& after) override {
+    control_ = after;
     log_.push_back(name_ + std::string(bytes));
   }
 
