@@ -24,14 +24,14 @@ build-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-# The record reader's fuzz target, run for a bounded time from the seeds in
+# The field parser's fuzz target, run for a bounded time from the seeds in
 # the repository; what it learns stays in build/fuzz.
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@mkdir -p build/fuzz/corpus
-	@echo "fuzzing the record reader for $(FUZZ_SECONDS) s (log: build/fuzz/fuzz.log)"
-	@./build/fuzz/tests/io/record_reader_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	@echo "fuzzing the field parser for $(FUZZ_SECONDS) s (log: build/fuzz/fuzz.log)"
+	@./build/fuzz/tests/io/field_parsing_fuzz -max_total_time=$(FUZZ_SECONDS) \
 	  -timeout=5 -print_final_stats=1 -artifact_prefix=build/fuzz/ \
 	  build/fuzz/corpus tests/io/fuzz_corpus >build/fuzz/fuzz.log 2>&1 \
 	  || { tail -n 60 build/fuzz/fuzz.log; exit 1; }

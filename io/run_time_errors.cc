@@ -7,39 +7,62 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
-#include "io/units.h"
+#include "io/posix_io.h"
+#include "io/unit_table.h"
 
 namespace wall::io {
 
 namespace {
 
 struct Message {
-  int number;
+  ErrorNumber number;
   const char* text;  // takes the unit's number and name
 };
 
 constexpr Message kMessages[] = {
-    {9, "permission to access file denied"},
-    {10, "cannot overwrite existing file"},
-    {24, "end-of-file during read"},
-    {28, "CLOSE error"},
-    {29, "file not found"},
-    {30, "open failure"},
-    {38, "error during write"},
-    {39, "error during read"},
-    {42, "no such device"},
-    {43, "file name specification error"},
-    {47, "write to READONLY file"},
-    {64, "input conversion error"},
+    {ErrorNumber::PermissionDenied, "permission to access file denied"},
+    {ErrorNumber::CannotOverwrite, "cannot overwrite existing file"},
+    {ErrorNumber::EndOfFile, "end-of-file during read"},
+    {ErrorNumber::CloseError, "CLOSE error"},
+    {ErrorNumber::FileNotFound, "file not found"},
+    {ErrorNumber::OpenFailure, "open failure"},
+    {ErrorNumber::WriteError, "error during write"},
+    {ErrorNumber::ReadError, "error during read"},
+    {ErrorNumber::NoSuchDevice, "no such device"},
+    {ErrorNumber::NameError, "file name specification error"},
+    {ErrorNumber::ReadOnlyWrite, "write to READONLY file"},
+    {ErrorNumber::ConversionError, "input conversion error"},
 };
 
-constexpr int kConsoleEventError = 200;
+// Who is ending the run: nobody yet, the main thread (a stop or a run-time
+// error), or the console-event thread.
+enum RunEnd : int { kRunning = 0, kMainEnding = 1, kEventEnding = 2 };
+std::atomic<int> g_run_end{kRunning};
+
+// Marks the run as ending, by the main thread or by a console event, and
+// returns whether the caller's side owns the end (it marked it first, or
+// had already). The side that loses must not touch the units again.
+bool claim_run_end(bool console_event) {
+  const int mine = console_event ? kEventEnding : kMainEnding;
+  int expected = kRunning;
+  if (g_run_end.compare_exchange_strong(expected, mine)) return true;
+  return expected == mine;
+}
+
+// Called on the side that lost the end: the other side ends the process, so
+// this thread waits for it. Every signal is blocked on the main thread, so
+// pause() does not return.
+[[noreturn]] void wait_for_run_end() {
+  for (;;) {
+    ::pause();
+  }
+}
 
 // The console events, by their exit status.
 constexpr const char* kEventNames[] = {"control-C", "control-BREAK",
@@ -47,22 +70,13 @@ constexpr const char* kEventNames[] = {"control-C", "control-BREAK",
 
 // Writes all of `text` to standard error. Nothing can be done about a
 // refusal there, so it is not reported.
-void write_stderr(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n =
-        ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
+void write_stderr(const std::string& text) { write_all(STDERR_FILENO, text); }
 
 std::string console_event_line(int event) {
   char line[128];
-  std::snprintf(line, sizeof line,
-                "forrtl: error (%d): program aborting due to %s event",
-                kConsoleEventError, kEventNames[event]);
+  std::snprintf(
+      line, sizeof line, "forrtl: error (%d): program aborting due to %s event",
+      static_cast<int>(ErrorNumber::ConsoleEvent), kEventNames[event]);
   return line;
 }
 
@@ -131,12 +145,13 @@ void receive_console_events(sigset_t events) {
 
 }  // namespace
 
-std::string message_line(int number, int unit, std::string_view name) {
+std::string message_line(ErrorNumber number, int unit, std::string_view name) {
   const char* text = "unknown error";
   for (const Message& m : kMessages) {
     if (m.number == number) text = m.text;
   }
-  std::string line = "forrtl: severe (" + std::to_string(number) + "): ";
+  std::string line =
+      "forrtl: severe (" + std::to_string(static_cast<int>(number)) + "): ";
   line += text;
   line += ", unit " + std::to_string(unit) + ", file ";
   line += name;
@@ -163,11 +178,9 @@ std::string traceback_row(std::string_view module, unsigned long address,
   return row + (source.empty() ? std::string("Unknown") : std::string(source));
 }
 
-void run_time_error(int number, int unit, int sys_error) {
-  if (!claim_run_end(false)) {
-    // A console event is ending the run; its thread ends the process.
-    for (;;) ::pause();
-  }
+void run_time_error(ErrorNumber number, int unit, int sys_error) {
+  // When a console event is ending the run, its thread ends the process.
+  if (!claim_run_end(false)) wait_for_run_end();
   std::string report;
   if (sys_error != 0) {
     report += "forrtl: ";
@@ -178,15 +191,29 @@ void run_time_error(int number, int unit, int sys_error) {
   report += traceback();
   write_stderr(report);
   close_all_units();
-  ::_exit(number);
+  ::_exit(static_cast<int>(number));
+}
+
+void end_statement(const UnitOutcome& outcome, int unit) {
+  if (outcome.status == UnitOutcome::Status::RunEnding) wait_for_run_end();
+  run_time_error(outcome.error, unit, outcome.sys_error);
 }
 
 void stop_run() {
-  if (!claim_run_end(false)) {
-    for (;;) ::pause();
-  }
+  if (!claim_run_end(false)) wait_for_run_end();
   close_all_units();
   ::_exit(0);
+}
+
+void close_all_units() {
+  // A refused close reports error 28, whose own stop comes back here: that
+  // second visit closes nothing more.
+  static bool closing = false;
+  if (closing) return;
+  closing = true;
+  if (const std::optional<CloseFailure> failure = close_connected_units()) {
+    run_time_error(ErrorNumber::CloseError, failure->unit, failure->sys_error);
+  }
 }
 
 void start_console_events() {

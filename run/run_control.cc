@@ -5,56 +5,29 @@
 #include <optional>
 #include <string_view>
 
+#include "io/numbers.h"
 #include "io/record_reader.h"
 #include "io/run_time_errors.h"
 #include "io/units.h"
 #include "report/layouts.h"
 #include "report/record_writer.h"
+#include "run/problem_input.h"
 #include "run/stamps.h"
 
 namespace wall::run {
 
 namespace {
 
-using io::Destination;
+using io::kInputFileUnit;
+using io::kKeyboardUnit;
+using io::kReportUnit;  // the console, until the report is open
+using io::kScreenUnit;
 using report::FieldValue;
 using solver::PROBLEM;
 
-constexpr int kScreen = -1;
-constexpr int kAnswerUnit = -4;
-constexpr int kKeyboard = 5;
-constexpr int kReport = 6;  // the console, until the report is open
-constexpr int kInputFile = 7;
-
-constexpr int kNameLength = 24;
-using NameRecord = std::array<char, kNameLength>;
-
 void write_screen(report::FieldLayout layout,
                   std::span<const FieldValue> values = {}) {
-  report::write_fields(io::output_unit(kScreen), layout, values);
-}
-
-NameRecord read_name(int unit) {
-  NameRecord name;
-  std::array<Destination, kNameLength> destinations;
-  for (int i = 0; i < kNameLength; ++i) {
-    destinations[static_cast<std::size_t>(i)].character =
-        &name[static_cast<std::size_t>(i)];
-  }
-  io::read_fields(unit, io::kNameRecord, destinations, false);
-  return name;
-}
-
-std::string_view as_text(const NameRecord& name) {
-  return {name.data(), name.size()};
-}
-
-std::array<Destination, 7> problem_destinations(PROBLEM& p) {
-  std::array<Destination, 7> d;
-  double* const values[] = {&p.YC,  &p.XG,   &p.YG, &p.GAMMA,
-                            &p.PHI, &p.BETA, &p.WSC};
-  for (std::size_t i = 0; i < d.size(); ++i) d[i].real = values[i];
-  return d;
+  report::write_fields(io::output_unit(kScreenUnit), layout, values);
 }
 
 // Steps 13 to 19: the output-file name, the overwrite question, the report's
@@ -62,22 +35,21 @@ std::array<Destination, 7> problem_destinations(PROBLEM& p) {
 void open_report(bool keyboard_mode, const TimeStamp& time,
                  const DateStamp& date) {
   write_screen(report::kOutputFilePrompt);
-  const NameRecord name = read_name(keyboard_mode ? kKeyboard : kInputFile);
+  const NameRecord name =
+      read_name(keyboard_mode ? kKeyboardUnit : kInputFileUnit);
   io::FileStatus status = io::FileStatus::New;
   if (io::file_exists(as_text(name))) {
-    report::write_list_directed(io::output_unit(kReport),
+    report::write_list_directed(io::output_unit(kReportUnit),
                                 report::kOverwriteQuestion);
-    char answer = ' ';
-    const Destination destination[] = {{nullptr, &answer}};
-    io::read_fields(kAnswerUnit, io::kAnswerRecord, destination, false);
+    const char answer = read_answer();
     if (answer != 'Y' && answer != 'y') {
-      report::write_list_directed(io::output_unit(kScreen),
+      report::write_list_directed(io::output_unit(kScreenUnit),
                                   report::kExitingProgram);
       io::stop_run();
     }
     status = io::FileStatus::Old;
   }
-  io::open_unit(kReport, as_text(name), status,
+  io::open_unit(kReportUnit, as_text(name), status,
                 report::CarriageControl::LinePrinter);
 
   // The problem-number field is printed as four blanks.
@@ -85,13 +57,14 @@ void open_report(bool keyboard_mode, const TimeStamp& time,
   const auto header = report::page_header_values({date.data(), date.size()},
                                                  kProblemNumberField,
                                                  {time.data(), time.size()});
-  report::write_fields(io::output_unit(kReport), report::kPageHeader, header);
+  report::write_fields(io::output_unit(kReportUnit), report::kPageHeader,
+                       header);
 }
 
 struct ProgressLines final : solver::TrialSink {
   void unconverged(const solver::TRIAL& trial) override {
-    solver::write_progress(trial, io::output_unit(kScreen),
-                           io::output_unit(kReport));
+    solver::write_progress(trial, io::output_unit(kScreenUnit),
+                           io::output_unit(kReportUnit));
   }
 };
 
@@ -99,17 +72,17 @@ struct ProgressLines final : solver::TrialSink {
 void solve(const PROBLEM& p, std::int32_t counter) {
   const FieldValue echo[] = {counter, p.YC,  p.XG,   p.YG,
                              p.GAMMA, p.PHI, p.BETA, p.WSC};
-  report::write_fields(io::output_unit(kReport), report::kInputEcho, echo);
+  report::write_fields(io::output_unit(kReportUnit), report::kInputEcho, echo);
 
   ProgressLines progress;
   const std::optional<solver::TRIAL> trial = solver::search_wedge(p, progress);
   if (trial) {
     const solver::RESULTANT r = solver::compute_resultant(p, *trial);
-    solver::write_results(*trial, r.PAH, r.MOT, io::output_unit(kScreen),
-                          io::output_unit(kReport));
+    solver::write_results(*trial, r.PAH, r.MOT, io::output_unit(kScreenUnit),
+                          io::output_unit(kReportUnit));
   } else {
-    solver::write_no_convergence(io::output_unit(kScreen),
-                                 io::output_unit(kReport));
+    solver::write_no_convergence(io::output_unit(kScreenUnit),
+                                 io::output_unit(kReportUnit));
   }
   write_screen(report::kInputEcho, echo);
 }
@@ -127,14 +100,14 @@ void run_program() {
   const DateStamp date = take_date_stamp();
 
   write_screen(report::kInputFilePrompt);
-  const NameRecord input_name = read_name(kKeyboard);
+  const NameRecord input_name = read_name(kKeyboardUnit);
   const bool keyboard_mode = input_name[0] == ' ';
 
   PROBLEM p;
   if (keyboard_mode) {
     write_screen(report::kValuePrompt);
-    io::read_fields(kKeyboard, io::kKeyboardValues, problem_destinations(p),
-                    false);
+    read_problem(kKeyboardUnit, kKeyboardValues, io::EndOfFileBranch::Without,
+                 p);
     if (p.YC == 0.0) p = kDefaultProblem;
     open_report(true, time, date);
     counter = next_problem_number(counter);
@@ -142,10 +115,10 @@ void run_program() {
   } else {
     bool first_problem_done = false;
     for (;;) {
-      io::open_unit(kInputFile, as_text(input_name), io::FileStatus::Old);
-      io::skip_record(kInputFile);
-      if (io::read_fields(kInputFile, io::kFileValues, problem_destinations(p),
-                          true) == io::ReadResult::EndOfFile) {
+      io::open_unit(kInputFileUnit, as_text(input_name), io::FileStatus::Old);
+      io::skip_record(kInputFileUnit);
+      if (read_problem(kInputFileUnit, kFileValues, io::EndOfFileBranch::With,
+                       p) == io::ReadResult::EndOfFile) {
         break;
       }
       if (!first_problem_done) open_report(false, time, date);

@@ -1,5 +1,6 @@
 #include "io/run_time_errors.h"
 
+#include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,38 +10,43 @@ namespace {
 
 TEST(MessageLine, NamesTheErrorTheUnitAndItsFile) {
   struct Case {
-    int number, unit;
+    ErrorNumber number;
+    int unit;
     const char* name;
     const char* expected;
   };
   const Case cases[] = {
-      {29, 7, "/jobs/wall1.dat",
+      {ErrorNumber::FileNotFound, 7, "/jobs/wall1.dat",
        "forrtl: severe (29): file not found, unit 7, file /jobs/wall1.dat"},
-      {24, -4, "CONIN$",
+      {ErrorNumber::EndOfFile, -4, "CONIN$",
        "forrtl: severe (24): end-of-file during read, unit -4, file CONIN$"},
-      {29, 6, "", "forrtl: severe (29): file not found, unit 6, file "},
-      {9, 6, "/r",
+      {ErrorNumber::FileNotFound, 6, "",
+       "forrtl: severe (29): file not found, unit 6, file "},
+      {ErrorNumber::PermissionDenied, 6, "/r",
        "forrtl: severe (9): permission to access file denied, "
        "unit 6, file /r"},
-      {10, 6, "/r",
+      {ErrorNumber::CannotOverwrite, 6, "/r",
        "forrtl: severe (10): cannot overwrite existing file, "
        "unit 6, file /r"},
-      {28, 6, "/r", "forrtl: severe (28): CLOSE error, unit 6, file /r"},
-      {30, 7, "/r", "forrtl: severe (30): open failure, unit 7, file /r"},
-      {38, -1, "CONOUT$",
+      {ErrorNumber::CloseError, 6, "/r",
+       "forrtl: severe (28): CLOSE error, unit 6, file /r"},
+      {ErrorNumber::OpenFailure, 7, "/r",
+       "forrtl: severe (30): open failure, unit 7, file /r"},
+      {ErrorNumber::WriteError, -1, "CONOUT$",
        "forrtl: severe (38): error during write, unit -1, file CONOUT$"},
-      {39, 5, "CONIN$",
+      {ErrorNumber::ReadError, 5, "CONIN$",
        "forrtl: severe (39): error during read, unit 5, file CONIN$"},
-      {42, 7, "/r", "forrtl: severe (42): no such device, unit 7, file /r"},
-      {43, 7, "/r",
+      {ErrorNumber::NoSuchDevice, 7, "/r",
+       "forrtl: severe (42): no such device, unit 7, file /r"},
+      {ErrorNumber::NameError, 7, "/r",
        "forrtl: severe (43): file name specification error, unit 7, file /r"},
-      {47, 6, "/r",
+      {ErrorNumber::ReadOnlyWrite, 6, "/r",
        "forrtl: severe (47): write to READONLY file, unit 6, file /r"},
-      {64, 5, "CONIN$",
+      {ErrorNumber::ConversionError, 5, "CONIN$",
        "forrtl: severe (64): input conversion error, unit 5, file CONIN$"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.number);
+    SCOPED_TRACE(static_cast<int>(c.number));
     EXPECT_EQ(message_line(c.number, c.unit, c.name), c.expected);
   }
 }
@@ -67,10 +73,12 @@ TEST(Traceback, HeadingAndRowsKeepTheirColumns) {
 }
 
 TEST(RunTimeError, ReportsAndExitsWithTheErrorNumber) {
-  EXPECT_EXIT(run_time_error(64, 5), ::testing::ExitedWithCode(64),
+  EXPECT_EXIT(run_time_error(ErrorNumber::ConversionError, kKeyboardUnit),
+              ::testing::ExitedWithCode(64),
               "^forrtl: severe \\(64\\): input conversion error, unit 5, "
               "file CONIN\\$\nImage +PC +Routine +Line +Source");
-  EXPECT_EXIT(run_time_error(38, -1, 28), ::testing::ExitedWithCode(38),
+  EXPECT_EXIT(run_time_error(ErrorNumber::WriteError, kScreenUnit, ENOSPC),
+              ::testing::ExitedWithCode(38),
               "^forrtl: No space left on device\nforrtl: severe \\(38\\)");
 }
 

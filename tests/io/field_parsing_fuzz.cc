@@ -22,14 +22,26 @@
 #include <string>
 #include <string_view>
 
-#include "io/record_reader.h"
+#include "io/field_parsing.h"
 
 namespace {
 
 using wall::io::Destination;
+using wall::io::FieldFault;
 using wall::io::FieldRead;
-using wall::io::InputField;
-using wall::io::InputLayout;
+using wall::io::RecordParse;
+using wall::report::A;
+using wall::report::F;
+using wall::report::FieldItem;
+using wall::report::FieldLayout;
+
+// The value layouts of the keyboard and of an input file, and the name and
+// answer records.
+constexpr FieldItem kKeyboardValues[] = {F(3, 7, 0), F(5, 3), F(2, 7, 4),
+                                         F(6, 3)};
+constexpr FieldItem kFileValues[] = {F(3, 7, 3), F(5, 3), F(2, 7, 4), F(6, 3)};
+constexpr FieldItem kNameRecord[] = {A(24, 1)};
+constexpr FieldItem kAnswerRecord[] = {A(1)};
 
 struct Expected {
   bool error = false;
@@ -120,9 +132,13 @@ Expected reference_value(std::string_view field, int decimals) {
 
 void check_field(std::string_view field, int decimals, const FieldRead& got) {
   const Expected want = reference_value(field, decimals);
-  if (want.error != (got.error != 0)) mismatch(field, decimals, "error");
+  if (want.error != (got.fault != FieldFault::None)) {
+    mismatch(field, decimals, "error");
+  }
   if (want.error) {
-    if (got.error != 64) mismatch(field, decimals, "error number");
+    if (got.at >= field.size()) {
+      mismatch(field, decimals, "fault outside the field");
+    }
     return;
   }
   if (isnan(want.value) != isnan(got.value)) mismatch(field, decimals, "NaN");
@@ -135,19 +151,19 @@ void check_field(std::string_view field, int decimals, const FieldRead& got) {
 // A value no field can give: a signalling NaN with a payload.
 const double kUntouched = std::bit_cast<double>(uint64_t{0x7ff4000000000123});
 
-void check_values(std::string_view record, InputLayout layout) {
+void check_values(std::string_view record, FieldLayout layout) {
   std::array<double, 7> values;
   values.fill(kUntouched);
   std::array<Destination, 7> to;
   for (std::size_t i = 0; i < to.size(); ++i) to[i].real = &values[i];
-  const int result = wall::io::read_record_fields(record, layout, to);
+  const RecordParse result = wall::io::parse_fields(record, layout, to);
 
   // Cut the fields again: w columns, blanks past the record's end, the
   // field ending before a comma that is then passed over.
   std::size_t column = 0;
   std::size_t index = 0;
   bool failed = false;
-  for (const InputField& f : layout) {
+  for (const FieldItem& f : layout) {
     for (int r = 0; r < f.repeat; ++r, ++index) {
       std::string cut;
       std::size_t used = 0;
@@ -174,20 +190,24 @@ void check_values(std::string_view record, InputLayout layout) {
         }
         continue;
       }
-      check_field(cut, f.decimals, {values[index], 0});
+      check_field(cut, f.decimals, {values[index], FieldFault::None, 0});
     }
   }
-  if (result != (failed ? 64 : 0)) mismatch(record, -1, "record result");
+  if ((result.fault != FieldFault::None) != failed) {
+    mismatch(record, -1, "record result");
+  }
 }
 
-void check_characters(std::string_view record, InputLayout layout,
+void check_characters(std::string_view record, FieldLayout layout,
                       std::size_t count) {
   std::string got(count, '\x7f');
   std::array<Destination, 24> to;
   for (std::size_t i = 0; i < count; ++i) to[i].character = &got[i];
-  const int result = wall::io::read_record_fields(
+  const RecordParse result = wall::io::parse_fields(
       record, layout, std::span<const Destination>(to.data(), count));
-  if (result != 0) mismatch(record, -1, "character record result");
+  if (result.fault != FieldFault::None) {
+    mismatch(record, -1, "character record result");
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const char want = i < record.size() ? record[i] : ' ';
     if (got[i] != want) mismatch(record, -1, "character");
@@ -209,14 +229,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 1:
-      check_values(rest, wall::io::kKeyboardValues);
+      check_values(rest, kKeyboardValues);
       break;
     case 2:
-      check_values(rest, wall::io::kFileValues);
+      check_values(rest, kFileValues);
       break;
     case 3:
-      check_characters(rest, wall::io::kNameRecord, 24);
-      check_characters(rest, wall::io::kAnswerRecord, 1);
+      check_characters(rest, kNameRecord, 24);
+      check_characters(rest, kAnswerRecord, 1);
       break;
   }
   return 0;

@@ -1,0 +1,171 @@
+#include "io/posix_io.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace wall::io {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 4096;
+
+bool is_canonical_terminal(int fd) {
+  termios mode;
+  return isatty(fd) && tcgetattr(fd, &mode) == 0 &&
+         (mode.c_lflag & ICANON) != 0;
+}
+
+int open_retrying(const std::string& name, int flags) {
+  return retry_interrupted(
+      [&] { return ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666); });
+}
+
+}  // namespace
+
+int write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = retry_interrupted(
+        [&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
+    if (n < 0) return errno;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+OpenedFile open_file(const std::string& name, bool create) {
+  const int create_flags = create ? O_CREAT | O_EXCL : 0;
+  OpenedFile opened;
+  opened.fd = open_retrying(name, O_RDWR | create_flags);
+  if (opened.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
+                        errno == ETXTBSY)) {
+    // Refused for access, or held by a running program: the file may still
+    // be read.
+    opened.fd = open_retrying(name, O_RDONLY | create_flags);
+    opened.read_only = opened.fd >= 0;
+  }
+  if (opened.fd < 0) {
+    opened.error = errno;
+    return opened;
+  }
+  struct stat st;
+  opened.disk_file = ::fstat(opened.fd, &st) == 0 && S_ISREG(st.st_mode);
+  return opened;
+}
+
+bool is_same_file(const std::string& name, int fd) {
+  struct stat named;
+  struct stat held;
+  return ::stat(name.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+bool is_non_directory(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int truncate_at_position(int fd) {
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  if (end < 0 || retry_interrupted([&] { return ::ftruncate(fd, end); }) != 0) {
+    return errno;
+  }
+  return 0;
+}
+
+int close_file(int fd) {
+  // Not retried: on Linux the descriptor is released even when the close
+  // reports a failure.
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+RecordSource::RecordSource(int fd, Sharing sharing)
+    : fd_(fd), sharing_(sharing) {}
+
+void RecordSource::choose_feed() {
+  struct stat st;
+  const bool known = fstat(fd_, &st) == 0;
+  if (sharing_ == Sharing::Owned) {
+    feed_ = Feed::Block;
+  } else if (known && S_ISREG(st.st_mode)) {
+    feed_ = Feed::Seek;
+  } else if (is_canonical_terminal(fd_)) {
+    feed_ = Feed::Line;
+  } else {
+    feed_ = Feed::Byte;
+  }
+  // The writer closing a shared pipe is how its input ends; the report of
+  // that end carries the system's broken-pipe text.
+  if (sharing_ == Sharing::Shared && known && S_ISFIFO(st.st_mode)) {
+    end_error_ = EPIPE;
+  }
+}
+
+bool RecordSource::take_buffered(std::string& record) {
+  if (start_ >= buffer_.size()) return false;
+  const char* const begin = buffer_.data() + start_;
+  const std::size_t available = buffer_.size() - start_;
+  const void* const lf = memchr(begin, '\n', available);
+  if (lf == nullptr) {
+    record.append(begin, available);
+    start_ = buffer_.size();
+    return false;
+  }
+  const auto length =
+      static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
+  record.append(begin, length);
+  start_ += length + 1;
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  return true;
+}
+
+int RecordSource::refill() {
+  start_ = 0;
+  buffer_.resize(feed_ == Feed::Byte ? 1 : kBlockSize);
+  const ssize_t got = retry_interrupted(
+      [&] { return ::read(fd_, buffer_.data(), buffer_.size()); });
+  if (got < 0) {
+    const int failure = errno;
+    buffer_.clear();
+    return failure;
+  }
+  buffer_.resize(static_cast<std::size_t>(got));
+  if (feed_ != Feed::Seek) return 0;
+  // Give back what follows the LF, so that the other unit reading this
+  // file starts at the next line.
+  const void* const lf = memchr(buffer_.data(), '\n', buffer_.size());
+  if (lf == nullptr) return 0;
+  const auto keep = static_cast<std::size_t>(static_cast<const char*>(lf) -
+                                             buffer_.data() + 1);
+  const auto back = static_cast<off_t>(buffer_.size() - keep);
+  if (back != 0 && lseek(fd_, -back, SEEK_CUR) < 0) {
+    const int failure = errno;
+    buffer_.clear();
+    return failure;
+  }
+  buffer_.resize(keep);
+  return 0;
+}
+
+TakeOutcome RecordSource::take_record(std::string& record) {
+  using Status = TakeOutcome::Status;
+  if (feed_ == Feed::Unknown) choose_feed();
+  record.clear();
+  bool any_byte = false;
+  for (;;) {
+    any_byte = any_byte || start_ < buffer_.size();
+    if (take_buffered(record)) return {Status::Record, 0};
+    if (const int failure = refill(); failure != 0) {
+      return {Status::Error, failure};
+    }
+    if (buffer_.empty()) {
+      if (!any_byte) return {Status::EndOfFile, end_error_};
+      return {Status::Record, 0};  // a last line without LF
+    }
+  }
+}
+
+}  // namespace wall::io
