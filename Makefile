@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test setup build-release build-asan fuzz format-check whitespace-check clean
+.PHONY: run test check setup build-release build-asan fuzz format-check whitespace-check clean
 
 run: build-release
 	@./build/release/wedge
@@ -12,6 +12,10 @@ run: build-release
 test: build-release build-asan fuzz
 	ctest --preset release -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# What continuous integration runs: the format and whitespace checks, then
+# every test.
+check: format-check whitespace-check test
 
 setup:
 	@tools/setup.sh
@@ -37,7 +41,7 @@ fuzz: setup
 	  || { tail -n 60 build/fuzz/fuzz.log; exit 1; }
 	@grep -E '^stat::number_of_executed_units|^Done' build/fuzz/fuzz.log || true
 
-format-check:
+format-check: setup
 	@git ls-files '*.h' '*.cc' | xargs clang-format --dry-run --Werror
 
 # Every text file ends with a newline and has no trailing blanks; golden

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <iterator>
 #include <regex>
 #include <system_error>
+
+#include <gtest/gtest.h>
 
 namespace wall::testing {
 
@@ -59,7 +62,22 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
   } else if (::pipe(in) != 0) {
     ::abort();
   }
-  if (::pipe(out) != 0 || ::pipe(err) != 0) ::abort();
+  packets_ = options.stdout_packets;
+  if (packets_) {
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, out) != 0) ::abort();
+  } else if (::pipe(out) != 0) {
+    ::abort();
+  }
+  if (::pipe(err) != 0) ::abort();
+  const std::string program =
+      options.program.empty() ? std::string(WEDGE_PATH) : options.program;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : options.arguments) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  deadline_ = std::chrono::steady_clock::now() + options.deadline;
 
   pid_ = ::fork();
   if (pid_ == 0) {
@@ -94,7 +112,7 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execl(WEDGE_PATH, "wedge", static_cast<char*>(nullptr));
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(out[1]);
@@ -126,6 +144,16 @@ Child::~Child() {
   }
 }
 
+bool Child::past_deadline() {
+  if (std::chrono::steady_clock::now() < deadline_) return false;
+  if (pid_ > 0 && !timed_out_) {
+    timed_out_ = true;
+    ::kill(pid_, SIGKILL);
+    ADD_FAILURE() << "the program was still running at its deadline: killed";
+  }
+  return true;
+}
+
 void Child::pump(int timeout_ms) {
   pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
   if (::poll(fds, 2, timeout_ms) <= 0) return;
@@ -133,10 +161,14 @@ void Child::pump(int timeout_ms) {
   std::string* const sinks[2] = {&result_.out, &result_.err};
   for (int i = 0; i < 2; ++i) {
     if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+    // A packet socket gives one write of the program per read.
     char buffer[65536];
     const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
     if (n > 0) {
       sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      if (i == 0 && packets_) {
+        result_.packets.emplace_back(buffer, static_cast<std::size_t>(n));
+      }
     } else {
       ::close(*owners[i]);
       *owners[i] = -1;
@@ -146,7 +178,7 @@ void Child::pump(int timeout_ms) {
 
 bool Child::wait_for_output(std::string_view marker) {
   while (result_.out.find(marker) == std::string::npos) {
-    if (out_fd_ < 0) return false;
+    if (out_fd_ < 0 || past_deadline()) return false;
     pump(100);
   }
   return true;
@@ -155,7 +187,11 @@ bool Child::wait_for_output(std::string_view marker) {
 void Child::send_signal(int signal_number) { ::kill(pid_, signal_number); }
 
 RunResult Child::finish() {
-  while (out_fd_ >= 0 || err_fd_ >= 0) pump(1000);
+  while (out_fd_ >= 0 || err_fd_ >= 0) {
+    // A killed program's streams close with it.
+    past_deadline();
+    pump(100);
+  }
   if (stdin_fd_ >= 0) {
     ::close(stdin_fd_);
     stdin_fd_ = -1;
@@ -172,6 +208,14 @@ RunResult Child::finish() {
 RunResult run_wedge(const std::filesystem::path& dir, std::string_view input,
                     Stdin mode) {
   Child child(dir, input, {.mode = mode});
+  return child.finish();
+}
+
+RunResult run_program(const std::string& program,
+                      const std::vector<std::string>& arguments,
+                      const std::filesystem::path& dir,
+                      std::string_view input) {
+  Child child(dir, input, {.program = program, .arguments = arguments});
   return child.finish();
 }
 

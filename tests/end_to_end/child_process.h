@@ -6,9 +6,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wall::testing {
 
@@ -39,6 +41,9 @@ struct RunResult {
   std::string out;  // standard output
   std::string err;  // standard error
   int status = -1;  // exit status, or -1 when ended by a signal
+  // With ChildOptions::stdout_packets: standard output as the program wrote
+  // it, one string per write.
+  std::vector<std::string> packets;
 };
 
 enum class Stdin {
@@ -56,6 +61,14 @@ struct ChildOptions {
   // 0 or more runs the program as that user and group (the test must be
   // the superuser to ask for it).
   int run_as = -1;
+  // Standard output is a socket that keeps each write as one packet.
+  bool stdout_packets = false;
+  // The program that runs ("" for wedge), and its arguments after its name.
+  std::string program{};
+  std::vector<std::string> arguments{};
+  // A child still running this long after its start is killed, and the
+  // test fails.
+  std::chrono::seconds deadline{20};
 };
 
 class Child {
@@ -68,15 +81,21 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   // Reads standard output until it holds `marker`; false if the program
-  // ends first.
+  // ends or its deadline passes first.
   bool wait_for_output(std::string_view marker);
   void send_signal(int signal_number);
-  // Reads both streams to their end and waits for the exit.
+  // Reads both streams to their end and waits for the exit; at the deadline
+  // kills the program and fails the test.
   RunResult finish();
 
  private:
   void pump(int timeout_ms);
+  // Whether the deadline has passed; then the child is killed, once.
+  bool past_deadline();
   pid_t pid_ = -1;
+  bool timed_out_ = false;
+  std::chrono::steady_clock::time_point deadline_;
+  bool packets_ = false;
   int stdin_fd_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
@@ -86,6 +105,13 @@ class Child {
 // Runs the program to its end with `input` on its standard input.
 RunResult run_wedge(const std::filesystem::path& dir, std::string_view input,
                     Stdin mode = Stdin::Pipe);
+
+// Runs `program` with `arguments` in `dir` to its end, with `input` on a
+// pipe as its standard input.
+RunResult run_program(const std::string& program,
+                      const std::vector<std::string>& arguments,
+                      const std::filesystem::path& dir,
+                      std::string_view input = {});
 
 // Returns `report` with the date and time stamps of its page header replaced
 // by 10-JUN-08 and 09:05:07, after checking their form; a report without a

@@ -3,7 +3,9 @@
 // checked byte for byte (the page header's stamps masked).
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -187,6 +189,21 @@ TEST(KeyboardRun, TypedValuesAndANameWithALeadingBlank) {
   EXPECT_TRUE(r.out.ends_with(kClosingLine));
 }
 
+TEST(KeyboardRun, NegativeYCIsSolvedAsTyped) {
+  // Only a YC of zero brings the default problem.
+  TempDir dir;
+  const RunResult r = run_wedge(
+      dir.path(), "\n     -1  3.75  18.25 0.11   28.0 26.5651  1.5\nR.OUT\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string echo =
+      "   -1.0000    3.7500   18.2500    0.1100   28.0000   26.5651    "
+      "1.5000\r\n";
+  EXPECT_EQ(count(r.out, echo), 1u);
+  EXPECT_EQ(count(r.out, "16.3750"), 0u);
+  EXPECT_EQ(count(dir.read("R.OUT"), echo.substr(1)), 1u);
+}
+
 TEST(FileRun, TwoProblemExample) {
   TempDir dir;
   dir.write("WALL.DAT", example("two_problems.dat"));
@@ -306,6 +323,22 @@ TEST(FileRun, EveryExampleWritesItsKeptOutputs) {
     EXPECT_EQ(mask_stamps(dir.read(report_name)), example(name + ".report"));
   }
   EXPECT_GE(examples, 2);
+}
+
+TEST(FileRun, EveryScreenRecordIsOneWrite) {
+  // Standard output keeps each write as a packet: a record cut in two, or
+  // two records in one write, shows as a packet that is not one record.
+  TempDir dir;
+  dir.write("WALL.DAT", example("two_problems.dat"));
+  Child child(dir.path(), "WALL.DAT\n", {.stdout_packets = true});
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, example("two_problems.screen"));
+  EXPECT_EQ(r.packets.size(), count(r.out, "\r\n"));
+  for (const std::string& packet : r.packets) {
+    EXPECT_TRUE(packet.ends_with("\r\n") && count(packet, "\r\n") == 1)
+        << "packet \"" << packet << '"';
+  }
 }
 
 TEST(FileRun, RecordCountDecidesHowTheRunEnds) {
@@ -512,6 +545,42 @@ TEST(RunTimeErrors, BlankOutputFileName) {
   EXPECT_EQ(r.status, 29);
   EXPECT_EQ(error_lines(r.err),
             "forrtl: severe (29): file not found, unit 6, file \n");
+}
+
+TEST(RunTimeErrors, DirectoryNamedAsTheReport) {
+  // A directory is no existing file, so nothing is asked; it cannot be
+  // created either.
+  TempDir dir;
+  std::filesystem::create_directory(dir / "SUB");
+  const RunResult r = run_wedge(dir.path(), "\n\nSUB\n");
+  EXPECT_EQ(r.status, 10);
+  EXPECT_EQ(r.out, kInputFilePrompt + kValuePrompt + kOutputFilePrompt);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: severe (10): cannot overwrite existing file, unit 6, "
+            "file " +
+                full_path(dir, "SUB") + "\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "SUB"));
+}
+
+TEST(RunTimeErrors, SocketNamedAsTheInputFile) {
+  TempDir dir;
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string path = (dir / "WALL.SOCK").string();
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address),
+                   sizeof address),
+            0);
+  const RunResult r = run_wedge(dir.path(), "WALL.SOCK\n");
+  ::close(listener);
+  EXPECT_EQ(r.status, 42);
+  EXPECT_EQ(r.out, kInputFilePrompt);
+  EXPECT_EQ(error_lines(r.err),
+            "forrtl: severe (42): no such device, unit 7, file " +
+                full_path(dir, "WALL.SOCK") + "\n");
 }
 
 TEST(RunTimeErrors, NameWithANulByteInside) {

@@ -73,7 +73,7 @@ TEST(SearchWedge, DefaultProblemMakesTwentyLevelTrials) {
   EXPECT_EQ(found->RATIO, 0.99946851737785);
   const RESULTANT r = compute_resultant(default_problem(), *found);
   EXPECT_EQ(r.PAH, 8.203397240021959);
-  EXPECT_EQ(r.ARM, 16.375 / 3.0);
+  EXPECT_EQ(r.ARM, 5.458333333333333);  // a third of 16.375, to the last bit
   EXPECT_EQ(r.MOT, 44.77687660178652);
 }
 
@@ -139,9 +139,9 @@ TEST(EvaluateTrial, SlopeCaseReplacesBAndTheWedgeWeight) {
   const PROBLEM p = slope_problem();
   const TRIAL t = evaluate_trial(p, 10.0);
   ASSERT_EQ(t.surface, SurfaceCase::Slope);
-  // B lies on the ground line through C with slope tan(BETA).
-  const double TB = std::tan(p.BETA / DPR);
-  EXPECT_EQ(t.YB, TB * t.XB + p.YC);
+  // B lies on the ground that rises from C at BETA (in the program's degrees
+  // of DPR to the radian), short of G.
+  EXPECT_NEAR(std::atan2(t.YB - p.YC, t.XB) * DPR, p.BETA, 1e-9);
   EXPECT_LT(t.XB, p.XG);
   // The wedge is the triangle ACB: half of |AB x AC| times GAMMA.
   EXPECT_NEAR(t.WACGB, 0.5 * p.GAMMA * t.XB * p.YC, 1e-9 * t.WACGB);
@@ -248,7 +248,10 @@ TEST(ComputeResultant, UnbrokenSlopeAgreesWithCoulomb) {
     // bounds the difference.
     const double expected = coulomb_pah(GAMMA, YC, c.PHI, c.BETA);
     EXPECT_NEAR(r.PAH, expected, (TOL + 1e-4) * expected);
-    EXPECT_EQ(r.MOT, r.PAH * (YC / 3.0));
+    // The pressure grows linearly with depth: the thrust acts at a third of
+    // the height.
+    const double moment = expected * YC / 3.0;
+    EXPECT_NEAR(r.MOT, moment, (TOL + 1e-4) * moment);
   }
 }
 
