@@ -30,8 +30,8 @@ void write_screen(report::FieldLayout layout,
   report::write_fields(io::output_unit(kScreenUnit), layout, values);
 }
 
-// Steps 13 to 19: the output-file name, the overwrite question, the report's
-// open and its page header. Returns only with the report open.
+// Names the report, asks before it replaces an existing file, opens it and
+// writes its page header, once per run. Returns only with the report open.
 void open_report(bool keyboard_mode, const TimeStamp& time,
                  const DateStamp& date) {
   write_screen(report::kOutputFilePrompt);
@@ -68,7 +68,8 @@ struct ProgressLines final : solver::TrialSink {
   }
 };
 
-// Steps 20 to 23 for one problem.
+// Solves one problem: its echo in the report, the search with its progress
+// lines, the final results, then the echo on the screen.
 void solve(const PROBLEM& p, std::int32_t counter) {
   const FieldValue echo[] = {counter, p.YC,  p.XG,   p.YG,
                              p.GAMMA, p.PHI, p.BETA, p.WSC};

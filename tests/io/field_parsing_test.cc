@@ -247,6 +247,40 @@ TEST(ParseFields, StopsAtTheFirstBadField) {
   }
 }
 
+TEST(ParseFields, LongFieldsGiveTheNearestDouble) {
+  // Each midpoint lies exactly halfway between a double and the next one
+  // up (their exact decimal expansions worked out apart from the program):
+  // it goes to the neighbour with the even significand, anything above it
+  // to the upper one, anything below to the lower one.
+  struct Case {
+    const char* field;
+    int decimals;
+    double expected;
+  };
+  const Case cases[] = {
+      {"0.100000000000000012490009027033011079765856266021728515625", 0, 0.1},
+      {"0.1000000000000000124900090270330110797658562660217285156251", 0,
+       0.10000000000000002},
+      {"0.100000000000000012490009027033011079765856266021728515624999", 0,
+       0.1},
+      // The same digits without a point take the implied decimals.
+      {"100000000000000012490009027033011079765856266021728515625", 57, 0.1},
+      {"16.3750000000000017763568394002504646778106689453125", 0, 16.375},
+      {"16.37500000000000177635683940025046467781066894531250001", 0,
+       16.375000000000004},
+      {"123456.7890000000115833245217800140380859375", 0, 123456.78900000002},
+      {"123456.78900000001158332452178001403808593749", 0, 123456.789},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const report::FieldItem layout[] = {F(80, c.decimals)};
+    double value = -1.0;
+    const Destination to[] = {{&value, nullptr}};
+    EXPECT_EQ(parse_fields(c.field, layout, to).fault, FieldFault::None);
+    EXPECT_EQ(value, c.expected);
+  }
+}
+
 TEST(ParseFields, CharacterFieldsTakeTheLastOfTheirColumns) {
   // A1 fields take each column as it is, commas and tabs included; an A2
   // field keeps its second column; columns past the record are blanks.
