@@ -68,7 +68,7 @@ struct ChildOptions {
   std::vector<std::string> arguments{};
   // A child still running this long after its start is killed, and the
   // test fails.
-  std::chrono::seconds deadline{20};
+  std::chrono::seconds deadline{10};
 };
 
 class Child {
