@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "io/record_reader.h"
+#include "run/problem_input.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void BM_ReadValueRecord(benchmark::State& state) {
     std::string_view record = sample.record;
     benchmark::DoNotOptimize(record);
     benchmark::DoNotOptimize(
-        wall::io::read_record_fields(record, wall::io::kFileValues, to));
+        wall::io::parse_fields(record, wall::run::kFileValues, to));
     benchmark::DoNotOptimize(values);
   }
 }
