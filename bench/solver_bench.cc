@@ -1,7 +1,9 @@
 // The search against the one tangent per trial that it cannot avoid: compare
 // BM_SearchWedge/N with BM_TrialTangents/N (the calls free to overlap) and
 // BM_TrialTangentsChained/N (each call waiting for the one before, as the
-// search's trials do) for the same problem N.
+// search's trials do) for the same problem N. BM_MaximizeThrust/N and
+// BM_FindResultantHeight/N time the second opinion on problem N, where 2 is
+// level ground with a surcharge beyond G.
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +24,10 @@ PROBLEM problem(int index) {
             28.0,   static_cast<double>(26.5651f),
             1.5};
   }
-  return {16.375, 100.0, 66.375, 0.11, 28.0, 26.5651, 1.5};  // 14 trials
+  if (index == 1) {
+    return {16.375, 100.0, 66.375, 0.11, 28.0, 26.5651, 1.5};  // 14 trials
+  }
+  return {16.375, 3.75, 16.375, 0.11, 30.0, 0.0, 1.5};  // level ground
 }
 
 struct Discard : wall::solver::TrialSink {
@@ -91,6 +96,28 @@ void BM_TrialTangentsChained(benchmark::State& state) {
   state.counters["trials"] = static_cast<double>(angles.size());
 }
 BENCHMARK(BM_TrialTangentsChained)->Arg(0)->Arg(1);
+
+void BM_MaximizeThrust(benchmark::State& state) {
+  const PROBLEM p = problem(static_cast<int>(state.range(0)));
+  wall::solver::LARGEST_THRUST result;
+  benchmark::DoNotOptimize(&result);
+  for (auto _ : state) {
+    result = wall::solver::maximize_thrust(p);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MaximizeThrust)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_FindResultantHeight(benchmark::State& state) {
+  const PROBLEM p = problem(static_cast<int>(state.range(0)));
+  double ARM = 0.0;
+  benchmark::DoNotOptimize(&ARM);
+  for (auto _ : state) {
+    ARM = wall::solver::find_resultant_height(p);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FindResultantHeight)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "report/record_writer.h"
+#include "solver/largest_thrust.h"
 
 namespace wall::solver {
 

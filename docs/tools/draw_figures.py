@@ -8,7 +8,7 @@ DOCS_DIR/figures/wedge_geometry.svg (the default problem's converged wedge,
 to scale) and DOCS_DIR/figures/thrust_against_theta.svg (the horizontal
 wedge thrust against THETA), and rewrites two sections of DOCS_DIR/method.md:
 "search", the trials of the default problem, and "thrust", the table of the
-converged and the largest thrusts.
+converged and the largest thrusts and their lever arms.
 """
 
 import math
@@ -307,7 +307,7 @@ def draw_thrust(loaded, bare, path):
     # The program's planes and the largest thrust, named in the legend's
     # second column.
     c_theta, c_pah = loaded["converged"][0], loaded["converged"][1]
-    m_theta, m_pah = loaded["maximum"]
+    m_theta, m_pah = loaded["maximum"][:2]
     b_theta, b_pah = bare["converged"][0], bare["converged"][1]
     svg.line(at(c_theta, 0.0), at(c_theta, pah_max),
              'stroke="#1050a0" stroke-width="1" stroke-dasharray="4,3"')
@@ -360,13 +360,15 @@ def thrust_table(loaded, bare):
     rows = [("default problem, WSC 1.5 ksf", loaded),
             ("the same ground, WSC 0", bare)]
     lines = ["| Problem | THETA, program | PAH, program | THETA, largest |"
-             " PAH, largest | program / largest |",
-             "|---|---:|---:|---:|---:|---:|"]
+             " PAH, largest | program / largest | ARM, program |"
+             " ARM, largest |",
+             "|---|---:|---:|---:|---:|---:|---:|---:|"]
     for name, t in rows:
         c_theta, c_pah = t["converged"][0], t["converged"][1]
-        m_theta, m_pah = t["maximum"]
-        lines.append("| %s | %.2f | %.4f | %.2f | %.4f | %.3f |"
-                     % (name, c_theta, c_pah, m_theta, m_pah, c_pah / m_pah))
+        m_theta, m_pah, m_arm = t["maximum"]
+        lines.append("| %s | %.2f | %.4f | %.2f | %.4f | %.3f | %.3f | %.3f |"
+                     % (name, c_theta, c_pah, m_theta, m_pah, c_pah / m_pah,
+                        t["problem"][0] / 3.0, m_arm))
     return "\n".join(lines) + "\n"
 
 

@@ -10,7 +10,9 @@
 //     for planes through the heel from the PHI line to the vertical, the two
 //     weights of evaluate_trial, the horizontal thrust that holds the wedge
 //     WACGB in equilibrium, and the program's thrust formula applied to the
-//     same trial; then the converged plane and the plane of largest thrust.
+//     same trial; then the converged plane, and the plane of largest thrust
+//     with the height of its resultant, from the solver's maximize_thrust and
+//     find_resultant_height.
 //
 // Without values the default problem is used. Every line is a keyword
 // followed by numbers, for docs/tools/draw_figures.py to read. Exit status 1
@@ -146,31 +148,13 @@ int print_thrust(const PROBLEM& p, const TRIAL& converged) {
                 wall::solver::compute_resultant(p, t).PAH);
   }
 
-  // The largest thrust: the best plane of the 0.1-degree grid, then a
-  // 0.0001-degree grid one coarse step either side of it.
-  double best_theta = 0.0;
-  double best_pah = -1.0;
-  const auto scan = [&](int first, int last, double divisor) {
-    for (int k = first; k <= last; ++k) {
-      const double THETA = k / divisor;
-      const TRIAL t = wall::solver::evaluate_trial(p, THETA);
-      if (!meaningful(t)) continue;
-      const double pah = equilibrium_pah(p, THETA, t.WACGB);
-      if (pah > best_pah) {
-        best_pah = pah;
-        best_theta = THETA;
-      }
-    }
-  };
-  scan(1, steps - 1, 10.0);
-  const int centre = static_cast<int>(std::lround(best_theta * 10000.0));
-  scan(centre - 1000, centre + 1000, 10000.0);
-
   std::printf("converged %.4f %.6f %.6f %.6f\n", converged.THETA,
               wall::solver::compute_resultant(p, converged).PAH,
               equilibrium_pah(p, converged.THETA, converged.WACGB),
               converged.RATIO);
-  std::printf("maximum %.4f %.6f\n", best_theta, best_pah);
+  const wall::solver::LARGEST_THRUST largest = wall::solver::maximize_thrust(p);
+  std::printf("maximum %.4f %.6f %.6f\n", largest.THETA, largest.PAH,
+              wall::solver::find_resultant_height(p));
   return 0;
 }
 

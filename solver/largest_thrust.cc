@@ -1,0 +1,356 @@
+#include "solver/largest_thrust.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "solver/wedge_solver.h"
+
+namespace wall::solver {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// A plane through the heel is held by its cotangent CT: B lies at x = CT y.
+// Dividing sin(RHO - PHI) and cos(RHO - PHI - BETA) by sin(RHO) turns the
+// thrust into
+//
+//   PAH = W(CT) cos(BETA) (cos PHI - sin PHI CT) / (sin(PHI + BETA)
+//                                                   + cos(PHI + BETA) CT),
+//
+// whose angle terms do not depend on the wall height: they are worked out
+// once per problem. The denominator is positive for every plane while
+// -PHI <= BETA < 90 (at BETA = -PHI it vanishes only at the true vertical,
+// which lies beyond the steepest plane, at 90 degrees over DPR).
+struct Angles {
+  double cos_phi = 0.0;
+  double sin_phi = 0.0;
+  double sin_phi_beta = 0.0;
+  double cos_phi_beta = 0.0;
+  double cos_beta = 0.0;
+  double ct_steepest = 0.0;  // the plane at THETA = 90 - PHI
+  double ct_phi = 0.0;       // the PHI line; infinite when PHI = 0
+};
+
+Angles angles_of(const PROBLEM& p) {
+  const double phi = p.PHI / DPR;
+  const double phi_beta = (p.PHI + p.BETA) / DPR;
+  const double beta = p.BETA / DPR;
+  const double steepest = 90.0 / DPR;
+  Angles k;
+  k.cos_phi = std::cos(phi);
+  k.sin_phi = std::sin(phi);
+  k.sin_phi_beta = std::sin(phi_beta);
+  k.cos_phi_beta = std::cos(phi_beta);
+  k.cos_beta = std::cos(beta);
+  k.ct_steepest = std::cos(steepest) / std::sin(steepest);
+  // PHI = -0 has a negative zero sine: the PHI line is still horizontal.
+  k.ct_phi = k.sin_phi > 0.0 ? k.cos_phi / k.sin_phi : kInfinity;
+  return k;
+}
+
+bool has_thrust(const PROBLEM& p) {
+  const double values[] = {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC};
+  for (const double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return p.YC > 0.0 && p.XG >= 0.0 && p.GAMMA >= 0.0 && p.WSC >= 0.0 &&
+         p.PHI >= 0.0 && p.PHI < 90.0 && p.BETA >= -p.PHI && p.BETA < 90.0;
+}
+
+// A wall height and the ground above its heel.
+struct Ground {
+  double YC = 0.0;
+  double XG = 0.0;
+  double YG = 0.0;
+  double GAMMA = 0.0;
+  double WSC = 0.0;
+};
+
+// Which plane gives the largest thrust. While the same kind wins, the thrust
+// is a smooth function of the wall height.
+enum class Peak {
+  None,        // no plane cuts off any weight
+  Steepest,    // the plane at THETA = 90 - PHI
+  SlopeFirst,  // the stationary planes with B on CG, steeper first
+  SlopeSecond,
+  AtG,         // the plane through G
+  LevelFirst,  // the stationary planes with B on the level ground
+  LevelSecond,
+  PhiLine,  // approached only as the plane tends to the PHI line
+};
+
+struct Thrust {
+  double PAH = 0.0;
+  double ct = kNaN;
+  double XB = kNaN;
+  Peak peak = Peak::None;
+};
+
+// The real roots of q2 x^2 + q1 x + q0 = 0, smaller first, formed without
+// cancellation. A negative discriminant counts as zero, so that a double
+// root lost to rounding still gives its candidate; a candidate too many
+// costs one evaluation of the thrust and changes nothing.
+int solve_quadratic(double q2, double q1, double q0, double roots[2]) {
+  if (q2 == 0.0) {
+    if (q1 == 0.0) return 0;
+    roots[0] = -q0 / q1;
+    return 1;
+  }
+  const double root = std::sqrt(std::max(q1 * q1 - 4.0 * q2 * q0, 0.0));
+  const double q = -0.5 * (q1 + std::copysign(root, q1));
+  if (q == 0.0) {
+    roots[0] = 0.0;
+    return 1;
+  }
+  roots[0] = q / q2;
+  roots[1] = q0 / q;
+  if (roots[1] < roots[0]) std::swap(roots[0], roots[1]);
+  return 2;
+}
+
+// The plane of largest thrust for the ground `g`. The thrust is W(CT) times
+// a smooth factor; W is smooth while B stays on one piece of the ground, so
+// the largest thrust lies at a stationary plane of a piece, at the plane
+// through G, at the steepest plane, or is approached at the PHI line. On
+// either piece, the derivative of the thrust has a quadratic for numerator.
+Thrust largest(const Angles& k, const Ground& g) {
+  const double ct_g = g.YG > 0.0 ? g.XG / g.YG : kInfinity;
+  const bool slope = g.XG > 0.0 && k.ct_steepest < std::min(ct_g, k.ct_phi);
+  const bool level = g.YG > 0.0 && ct_g < k.ct_phi;
+
+  const auto factor = [&k](double ct) {
+    return k.cos_beta * (k.cos_phi - k.sin_phi * ct) /
+           (k.sin_phi_beta + k.cos_phi_beta * ct);
+  };
+  // B on CG: the triangle ACB, of base YC and height XB.
+  const double rise = slope ? (g.YG - g.YC) / g.XG : 0.0;
+  const auto on_slope = [&](double ct, Peak peak) {
+    const double XB = ct * g.YC / (1.0 - rise * ct);
+    const double W = (0.5 * g.GAMMA * g.YC) * XB;
+    return Thrust{W * factor(ct), ct, XB, peak};
+  };
+  // B on the level ground: the triangle ACG, then the triangle AGB and the
+  // surcharge on GB. Written from GB so that no large terms cancel.
+  const double WG = (0.5 * g.GAMMA * g.YC) * g.XG;
+  const double per_ft = 0.5 * g.GAMMA * g.YG + g.WSC;
+  const auto on_level = [&](double ct, Peak peak) {
+    const double XB = ct * g.YG;
+    const double W = WG + per_ft * (XB - g.XG);
+    return Thrust{W * factor(ct), ct, XB, peak};
+  };
+
+  // A thrust that overflows to NaN must not leave the others to win.
+  Thrust best;
+  bool lost = false;
+  const auto weigh = [&best, &lost](const Thrust& t) {
+    if (std::isnan(t.PAH)) lost = true;
+    if (t.PAH > best.PAH) best = t;
+  };
+  weigh(slope   ? on_slope(k.ct_steepest, Peak::Steepest)
+        : level ? on_level(k.ct_steepest, Peak::Steepest)
+                : Thrust{});
+
+  double roots[2];
+  if (slope) {
+    // With W = GAMMA YC^2 CT / (2 (1 - rise CT)), the terms in CT^3 cancel.
+    const double end = std::min(ct_g, k.ct_phi);
+    const int n = solve_quadratic(
+        rise * k.cos_beta - k.sin_phi * k.cos_phi_beta,
+        -2.0 * k.sin_phi * k.sin_phi_beta, k.cos_phi * k.sin_phi_beta, roots);
+    for (int i = 0; i < n; ++i) {
+      if (roots[i] >= k.ct_steepest && roots[i] < end) {
+        weigh(
+            on_slope(roots[i], i == 0 ? Peak::SlopeFirst : Peak::SlopeSecond));
+      }
+    }
+  }
+  // Past G the wedge gains WSC per ft of GB on top of the soil, so the
+  // thrust's slope against CT jumps up there: with WSC >= 0 the plane
+  // through G is never a strict peak, but it settles a tie between the two
+  // pieces' stationary planes when both lie at G.
+  if (slope && level) {
+    weigh({WG * factor(ct_g), ct_g, g.XG, Peak::AtG});
+  }
+  if (level) {
+    // W = alpha CT + beta on this piece.
+    const double alpha = per_ft * g.YG;
+    const double beta = WG - per_ft * g.XG;
+    const double start = std::max(ct_g, k.ct_steepest);
+    const int n = solve_quadratic(
+        alpha * k.sin_phi * k.cos_phi_beta,
+        2.0 * alpha * k.sin_phi * k.sin_phi_beta,
+        beta * k.cos_beta - alpha * k.cos_phi * k.sin_phi_beta, roots);
+    for (int i = 0; i < n; ++i) {
+      if (roots[i] >= start && roots[i] < k.ct_phi) {
+        weigh(
+            on_level(roots[i], i == 0 ? Peak::LevelFirst : Peak::LevelSecond));
+      }
+    }
+    // At PHI = 0 the level piece runs on without end: W grows like CT while
+    // the factor falls like 1 / CT.
+    if (k.ct_phi == kInfinity) {
+      const double limit = alpha * (k.cos_beta * k.cos_phi / k.cos_phi_beta);
+      if (limit > best.PAH) best = {limit, kInfinity, kNaN, Peak::PhiLine};
+    }
+  }
+  if (lost) best.PAH = kNaN;
+  return best;
+}
+
+Ground ground_of(const PROBLEM& p) {
+  return {p.YC, p.XG, p.YG, p.GAMMA, p.WSC};
+}
+
+// Gauss-Kronrod 7-15 on [-1, 1]: the nodes, the last one 0, and their
+// Kronrod weights; the Gauss weights belong to the odd-numbered nodes.
+constexpr double kKronrodNodes[8] = {
+    0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+    0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+    0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+    0.207784955007898467600689403773245, 0.0};
+constexpr double kKronrodWeights[8] = {
+    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+constexpr double kGaussWeights[4] = {
+    0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+    0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
+
+// The integral of P(z) over the wall's height, split at the heights where
+// the kind of the winning plane changes, so that each part is smooth.
+class HeightIntegral {
+ public:
+  HeightIntegral(const Angles& k, const PROBLEM& p)
+      : k_(k), p_(p), rise_(p.YG - p.YC) {}
+
+  // Returns the integral from 0 to YC, or NaN when it does not settle.
+  double integrate() {
+    constexpr int kGrid = 16;
+    const double YC = p_.YC;
+
+    double z_before = 1e-6 * YC;
+    Peak peak_before = at(z_before).peak;
+    double P_before = 0.0;
+    double estimate = 0.0;
+    for (int i = 1; i <= kGrid; ++i) {
+      const double z = YC * (static_cast<double>(i) / kGrid);
+      const Thrust t = at(z);
+      find_corners(z_before, peak_before, z, t.peak, kCornerDepth);
+      estimate += 0.5 * (P_before + t.PAH) * (YC / kGrid);
+      z_before = z;
+      peak_before = t.peak;
+      P_before = t.PAH;
+    }
+    if (!(estimate > 0.0) || !std::isfinite(estimate)) return kNaN;
+
+    // Each part's error estimate is held to its share of 1e-10 of the whole,
+    // far inside the 1e-6 promised: the Gauss-Kronrod estimate is
+    // pessimistic for smooth parts but must also catch a corner missed by
+    // the grid.
+    tolerance_per_ft_ = 1e-10 * estimate / YC;
+    double total = 0.0;
+    double from = 0.0;
+    for (int i = 0; i <= corners_; ++i) {
+      const double to = i < corners_ ? corner_[i] : YC;
+      total += refine(from, to, kMaxDepth);
+      from = to;
+    }
+    return panels_left_ < 0 ? kNaN : total;
+  }
+
+ private:
+  static constexpr int kMaxCorners = 32;
+  static constexpr int kMaxDepth = 40;
+  // Corners need not be found closely: one left inside a part of width w
+  // costs an error of about w^2 times the jump in slope. Twenty halvings of
+  // a grid step leave w below YC / 10^7.
+  static constexpr int kCornerDepth = 20;
+
+  Thrust at(double z) const {
+    return largest(k_, {z, p_.XG, rise_ + z, p_.GAMMA, p_.WSC});
+  }
+
+  // Bisects [lo, hi] for the heights where the kind of peak changes.
+  void find_corners(double lo, Peak peak_lo, double hi, Peak peak_hi,
+                    int depth) {
+    if (peak_lo == peak_hi || corners_ == kMaxCorners) return;
+    const double mid = lo + 0.5 * (hi - lo);
+    if (depth == 0) {
+      corner_[corners_++] = mid;
+      return;
+    }
+    const Peak peak_mid = at(mid).peak;
+    find_corners(lo, peak_lo, mid, peak_mid, depth - 1);
+    find_corners(mid, peak_mid, hi, peak_hi, depth - 1);
+  }
+
+  // Gauss-Kronrod on [lo, hi], halved until its error estimate meets the
+  // tolerance.
+  double refine(double lo, double hi, int depth) {
+    if (--panels_left_ < 0) return kNaN;
+    const double half = 0.5 * (hi - lo);
+    const double centre = lo + half;
+    const double mid = at(centre).PAH;
+    double kronrod = kKronrodWeights[7] * mid;
+    double gauss = kGaussWeights[3] * mid;
+    for (int i = 0; i < 7; ++i) {
+      const double dz = half * kKronrodNodes[i];
+      const double pair = at(centre - dz).PAH + at(centre + dz).PAH;
+      kronrod += kKronrodWeights[i] * pair;
+      if (i % 2 == 1) gauss += kGaussWeights[i / 2] * pair;
+    }
+    const double error = std::fabs(kronrod - gauss) * half;
+    if (error <= tolerance_per_ft_ * (hi - lo)) return kronrod * half;
+    if (depth == 0) {
+      panels_left_ = -1;
+      return kNaN;
+    }
+    return refine(lo, centre, depth - 1) + refine(centre, hi, depth - 1);
+  }
+
+  const Angles& k_;
+  const PROBLEM& p_;
+  const double rise_;  // height of G above C, the same for every wall height
+  double corner_[kMaxCorners] = {};
+  int corners_ = 0;
+  double tolerance_per_ft_ = 0.0;
+  int panels_left_ = 2000;
+};
+
+}  // namespace
+
+LARGEST_THRUST maximize_thrust(const PROBLEM& problem) {
+  LARGEST_THRUST out;
+  if (!has_thrust(problem)) return out;
+  const Angles k = angles_of(problem);
+  // A PHI a rounding short of 90 leaves no plane above the PHI line.
+  if (!(k.ct_phi > k.ct_steepest)) return out;
+  const Thrust t = largest(k, ground_of(problem));
+  if (!std::isfinite(t.PAH)) return out;
+  out.PAH = t.PAH;
+  if (t.peak == Peak::PhiLine) {
+    out.THETA = 0.0;
+  } else if (t.peak != Peak::None) {
+    out.THETA = std::atan2(1.0, t.ct) * DPR - problem.PHI;
+    out.XB = t.XB;
+  }
+  return out;
+}
+
+double find_resultant_height(const PROBLEM& problem) {
+  if (!has_thrust(problem)) return kNaN;
+  const Angles k = angles_of(problem);
+  if (!(k.ct_phi > k.ct_steepest)) return kNaN;
+  const Thrust top = largest(k, ground_of(problem));
+  if (!(top.PAH > 0.0) || !std::isfinite(top.PAH) ||
+      top.peak == Peak::PhiLine) {
+    return kNaN;
+  }
+  const double ARM = HeightIntegral(k, problem).integrate() / top.PAH;
+  return std::isfinite(ARM) ? ARM : kNaN;
+}
+
+}  // namespace wall::solver

@@ -1,0 +1,434 @@
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "solver/wedge_solver.h"
+
+namespace wall::solver {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The built-in default problem, with its two single-precision constants.
+PROBLEM default_problem() {
+  return {16.375, 3.75,
+          18.25,  static_cast<double>(0.11f),
+          28.0,   static_cast<double>(26.5651f),
+          1.5};
+}
+
+std::string fixed(double x, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, x);
+  return text;
+}
+
+// The horizontal thrust that holds the wedge cut off by the plane at THETA,
+// worked out from the drawing: B where the plane first meets the ground
+// C-G-level, the wedge's area by the shoelace formula, the surcharge on the
+// level ground inside it, and the force equilibrium of the weight, the
+// wall's push at BETA and the plane's reaction at PHI to its normal, solved
+// as two linear equations. Sets `XB` when given.
+double wedge_thrust(const PROBLEM& p, double THETA, double* XB = nullptr) {
+  const double RHO = (p.PHI + THETA) / DPR;
+  const double ux = std::cos(RHO), uy = std::sin(RHO);
+  // The plane x = t ux, y = t uy against the segment C + s (G - C).
+  double bx = 0.0, by = 0.0;
+  bool on_slope = false;
+  const double det = ux * (p.YG - p.YC) - uy * p.XG;
+  if (p.XG > 0.0 && det != 0.0) {
+    const double t = -p.YC * p.XG / det;
+    const double s = (ux * p.YC) / -det;
+    if (t > 0.0 && s >= 0.0 && s <= 1.0) {
+      on_slope = true;
+      bx = t * ux;
+      by = t * uy;
+    }
+  }
+  double W = 0.0;
+  if (on_slope) {
+    W = p.GAMMA * 0.5 * bx * p.YC;  // the triangle A C B
+  } else {
+    bx = p.YG / uy * ux;
+    by = p.YG;
+    const double xs[] = {0.0, 0.0, p.XG, bx};
+    const double ys[] = {0.0, p.YC, p.YG, by};
+    double twice_area = 0.0;
+    for (int i = 0; i < 4; ++i) {
+      twice_area += xs[i] * ys[(i + 1) % 4] - xs[(i + 1) % 4] * ys[i];
+    }
+    W = p.GAMMA * 0.5 * std::fabs(twice_area) + p.WSC * (bx - p.XG);
+  }
+  if (XB != nullptr) *XB = bx;
+  // P (cos BETA, sin BETA) + N (n + tan(PHI) u) + (0, -W) = 0, n = (-uy, ux).
+  const double DELTA = p.BETA / DPR, TPHI = std::tan(p.PHI / DPR);
+  const double rx = -uy + TPHI * ux, ry = ux + TPHI * uy;
+  const double P = -rx * W / (std::cos(DELTA) * ry - rx * std::sin(DELTA));
+  return P * std::cos(DELTA);
+}
+
+// Coulomb's coefficient for a vertical wall with wall friction DELTA under
+// ground at I, angles in degrees of DPR.
+double coulomb_ka(double PHI, double DELTA, double I) {
+  const double phi = PHI / DPR, delta = DELTA / DPR, i = I / DPR;
+  const double root = std::sqrt(std::sin(phi + delta) * std::sin(phi - i) /
+                                (std::cos(delta) * std::cos(i)));
+  return std::cos(phi) * std::cos(phi) /
+         (std::cos(delta) * (1.0 + root) * (1.0 + root));
+}
+
+// THETA of Rankine's slip plane through the heel under an unbroken slope
+// BETA, where Coulomb's wedge with wall friction BETA is critical.
+double rankine_theta(double PHI, double BETA) {
+  const double phi = PHI / DPR, beta = BETA / DPR;
+  const double eps = std::asin(std::sin(beta) / std::sin(phi));
+  const double rho = M_PI / 4.0 + phi / 2.0 - (eps - beta) / 2.0;
+  return rho * DPR - PHI;
+}
+
+// G so far along the slope through C at BETA that B never reaches the
+// level ground, with a surcharge there that no wedge carries.
+PROBLEM unbroken_slope(double PHI, double BETA) {
+  const double YC = 16.375, XG = 1.0e6;
+  return {YC, XG, YC + XG * std::tan(BETA / DPR), 0.12, PHI, BETA, 1.5};
+}
+
+TEST(MaximizeThrust, MatchesCoulombOnLevelGroundWithSurcharge) {
+  struct Case {
+    double PHI, BETA, WSC;
+  };
+  const Case cases[] = {
+      {30.0, 0.0, 0.0},   // Rankine: critical plane at 45 + PHI/2
+      {30.0, 0.0, 2.0},   // the surcharge does not move the plane
+      {28.0, 20.0, 1.5},  // wall friction BETA
+      {40.0, 30.0, 0.5},  // wall friction 3/4 of PHI
+      {15.0, 10.0, 3.0},  // a weak soil under a heavy surcharge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "PHI " << c.PHI << " BETA " << c.BETA << " WSC " << c.WSC);
+    const double H = 16.375, GAMMA = 0.12;
+    const PROBLEM p = {H, 0.0, H, GAMMA, c.PHI, c.BETA, c.WSC};
+    const double expected = coulomb_ka(c.PHI, c.BETA, 0.0) *
+                            std::cos(c.BETA / DPR) *
+                            (0.5 * GAMMA * H * H + c.WSC * H);
+    const LARGEST_THRUST r = maximize_thrust(p);
+    EXPECT_NEAR(r.PAH, expected, 1e-9 * expected);
+    EXPECT_NEAR(r.PAH, wedge_thrust(p, r.THETA, nullptr), 1e-12 * r.PAH);
+    if (c.BETA == 0.0) {
+      const double rho = M_PI / 4.0 + c.PHI / DPR / 2.0;
+      EXPECT_NEAR(r.THETA, rho * DPR - c.PHI, 1e-6);
+      EXPECT_NEAR(r.XB, H / std::tan(rho), 1e-6);
+    }
+  }
+}
+
+TEST(MaximizeThrust, MatchesRankineOnAnUnbrokenSlope) {
+  struct Case {
+    double PHI, BETA;
+  };
+  const Case cases[] = {
+      {30.0, 10.0},     // a gentle slope
+      {30.0, 20.0},     // slope at 2/3 of PHI
+      {40.0, 30.0},     // likewise, a stronger soil
+      {28.0, 26.5651},  // the default problem's slope, close to PHI
+      {30.0, -15.0},    // falling ground: G far below the heel
+      {35.0, -30.0},    // falling almost at PHI
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "PHI " << c.PHI << " BETA " << c.BETA);
+    const PROBLEM p = unbroken_slope(c.PHI, c.BETA);
+    const double expected = 0.5 * p.GAMMA * p.YC * p.YC *
+                            coulomb_ka(c.PHI, c.BETA, c.BETA) *
+                            std::cos(c.BETA / DPR);
+    const LARGEST_THRUST r = maximize_thrust(p);
+    EXPECT_NEAR(r.PAH, expected, 1e-9 * expected);
+    const double THETA = rankine_theta(c.PHI, c.BETA);
+    EXPECT_NEAR(r.THETA, THETA, 1e-6);
+    const double rho = (c.PHI + THETA) / DPR;
+    EXPECT_NEAR(r.XB, p.YC / (std::tan(rho) - std::tan(c.BETA / DPR)), 1e-6);
+  }
+}
+
+TEST(MaximizeThrust, DefaultProblemAgreesWithADenseScan) {
+  const PROBLEM p = default_problem();
+  const LARGEST_THRUST r = maximize_thrust(p);
+  EXPECT_EQ(fixed(r.PAH, 2), "10.87");
+  EXPECT_EQ(fixed(r.THETA, 2), "21.90");
+  EXPECT_GT(r.XB, p.XG);  // B on the level ground, under the surcharge
+
+  double best = 0.0, best_theta = 0.0;
+  for (int k = 1; k < 62000; ++k) {  // THETA in steps of 0.001 degree
+    const double THETA = k / 1000.0;
+    const double PAH = wedge_thrust(p, THETA);
+    if (PAH > best) {
+      best = PAH;
+      best_theta = THETA;
+    }
+  }
+  // The scan cannot beat the largest thrust, and near the top the thrust is
+  // flat: half a step off costs far less than 1e-9.
+  EXPECT_GE(r.PAH, best * (1.0 - 1e-14));
+  EXPECT_NEAR(r.PAH, best, 1e-9 * best);
+  EXPECT_NEAR(r.THETA, best_theta, 0.001);
+  double XB = 0.0;
+  EXPECT_NEAR(wedge_thrust(p, r.THETA, &XB), r.PAH, 1e-12 * r.PAH);
+  EXPECT_NEAR(r.XB, XB, 1e-9 * XB);
+}
+
+TEST(MaximizeThrust, SurchargeBeyondGPullsThePlanePastG) {
+  // G on Rankine's slip plane of the slope, level ground beyond. Without a
+  // surcharge the largest thrust is the unbroken slope's, on the plane
+  // through G: beyond G the wedge gains less weight than the slope would
+  // give it. With a surcharge the wedge gains more beyond G: the thrust has
+  // a corner there with its slope rising, so the largest thrust moves past G
+  // and exceeds the slope's.
+  const double PHI = 30.0, BETA = 20.0, YC = 16.375, GAMMA = 0.12;
+  const double THETA = rankine_theta(PHI, BETA);
+  const double rho = (PHI + THETA) / DPR;
+  const double XG = YC / (std::tan(rho) - std::tan(BETA / DPR));
+  const PROBLEM bare = {YC,   XG, YC + XG * std::tan(BETA / DPR), GAMMA, PHI,
+                        BETA, 0.0};
+  const double slope_pah = 0.5 * GAMMA * YC * YC * coulomb_ka(PHI, BETA, BETA) *
+                           std::cos(BETA / DPR);
+
+  const LARGEST_THRUST r = maximize_thrust(bare);
+  EXPECT_NEAR(r.PAH, slope_pah, 1e-9 * slope_pah);
+  EXPECT_NEAR(r.THETA, THETA, 1e-6);
+  EXPECT_NEAR(r.XB, XG, 1e-6 * XG);
+
+  PROBLEM loaded = bare;
+  loaded.WSC = 0.5;
+  const LARGEST_THRUST s = maximize_thrust(loaded);
+  EXPECT_GT(s.PAH, slope_pah * (1.0 + 1e-3));
+  EXPECT_GT(s.XB, XG);
+  EXPECT_NEAR(s.PAH, wedge_thrust(loaded, s.THETA), 1e-12 * s.PAH);
+  // Planes either side of the one found give less.
+  for (const double d : {-1e-3, 1e-3}) {
+    EXPECT_LT(wedge_thrust(loaded, s.THETA + d), s.PAH);
+  }
+}
+
+TEST(MaximizeThrust, ApproachedOnlyAtThePhiLine) {
+  // With PHI = 0 a flatter plane always holds more: the wedge grows like
+  // cot(RHO) and its thrust tends to that of a fluid over the height YG, with
+  // the surcharge on the whole level surface.
+  struct Case {
+    double WSC;
+  };
+  const Case cases[] = {{1.5}, {0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "WSC " << c.WSC);
+    PROBLEM p = default_problem();
+    p.PHI = 0.0;
+    p.WSC = c.WSC;
+    const double limit = (0.5 * p.GAMMA * p.YG + p.WSC) * p.YG;
+    const LARGEST_THRUST r = maximize_thrust(p);
+    EXPECT_NEAR(r.PAH, limit, 1e-12 * limit);
+    EXPECT_EQ(r.THETA, 0.0);
+    EXPECT_TRUE(std::isnan(r.XB));
+    // Flatter planes come closer, from below.
+    const double near = wedge_thrust(p, 1e-2), nearer = wedge_thrust(p, 1e-4);
+    EXPECT_LT(near, nearer);
+    EXPECT_LT(nearer, limit);
+    EXPECT_GT(nearer, limit * (1.0 - 1e-3));
+    EXPECT_TRUE(std::isnan(find_resultant_height(p)));
+  }
+}
+
+TEST(MaximizeThrust, NoThrustForValuesOutsideItsDomain) {
+  const double nan = std::nan("");
+  const PROBLEM d = default_problem();
+  struct Case {
+    const char* what;
+    PROBLEM p;
+  };
+  const Case cases[] = {
+      {"YC NaN", {nan, d.XG, d.YG, d.GAMMA, d.PHI, d.BETA, d.WSC}},
+      {"XG NaN", {d.YC, nan, d.YG, d.GAMMA, d.PHI, d.BETA, d.WSC}},
+      {"YG NaN", {d.YC, d.XG, nan, d.GAMMA, d.PHI, d.BETA, d.WSC}},
+      {"GAMMA NaN", {d.YC, d.XG, d.YG, nan, d.PHI, d.BETA, d.WSC}},
+      {"PHI NaN", {d.YC, d.XG, d.YG, d.GAMMA, nan, d.BETA, d.WSC}},
+      {"BETA NaN", {d.YC, d.XG, d.YG, d.GAMMA, d.PHI, nan, d.WSC}},
+      {"WSC NaN", {d.YC, d.XG, d.YG, d.GAMMA, d.PHI, d.BETA, nan}},
+      {"YC inf", {kInf, d.XG, d.YG, d.GAMMA, d.PHI, d.BETA, d.WSC}},
+      {"XG inf", {d.YC, kInf, d.YG, d.GAMMA, d.PHI, d.BETA, d.WSC}},
+      {"YG -inf", {d.YC, d.XG, -kInf, d.GAMMA, d.PHI, d.BETA, d.WSC}},
+      {"WSC inf", {d.YC, d.XG, d.YG, d.GAMMA, d.PHI, d.BETA, kInf}},
+      {"no wall", {0.0, d.XG, d.YG, d.GAMMA, d.PHI, d.BETA, d.WSC}},
+      {"G behind the wall", {d.YC, -1.0, d.YG, d.GAMMA, d.PHI, d.BETA, d.WSC}},
+      {"negative weight", {d.YC, d.XG, d.YG, -0.1, d.PHI, d.BETA, d.WSC}},
+      {"negative surcharge", {d.YC, d.XG, d.YG, d.GAMMA, d.PHI, d.BETA, -1.0}},
+      {"PHI below 0", {d.YC, d.XG, d.YG, d.GAMMA, -1.0, d.BETA, d.WSC}},
+      {"PHI 90", {d.YC, d.XG, d.YG, d.GAMMA, 90.0, d.BETA, d.WSC}},
+      {"BETA below -PHI", {d.YC, d.XG, d.YG, d.GAMMA, 28.0, -28.5, d.WSC}},
+      {"BETA 90", {d.YC, d.XG, d.YG, d.GAMMA, d.PHI, 90.0, d.WSC}},
+      {"thrust beyond a double", {1e200, 0.0, 1e200, 1.0, 30.0, 0.0, 0.0}},
+      {"weight beyond a double", {1e10, 0.0, 1e10, 1e300, 30.0, 0.0, 0.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LARGEST_THRUST r = maximize_thrust(c.p);
+    EXPECT_TRUE(std::isnan(r.PAH));
+    EXPECT_TRUE(std::isnan(r.THETA));
+    EXPECT_TRUE(std::isnan(r.XB));
+    EXPECT_TRUE(std::isnan(find_resultant_height(c.p)));
+  }
+}
+
+TEST(MaximizeThrust, EdgesOfTheDomainHaveDefinedAnswers) {
+  const double H = 16.375, GAMMA = 0.12;
+  // No ground above the heel in front of the wall: no wedge has weight.
+  for (const PROBLEM& p : {PROBLEM{H, 0.0, 0.0, GAMMA, 30.0, 10.0, 1.5},
+                           PROBLEM{H, 0.0, -2.0, GAMMA, 30.0, 10.0, 1.5},
+                           PROBLEM{H, 3.0, 18.0, 0.0, 30.0, 10.0, 0.0}}) {
+    SCOPED_TRACE(testing::Message()
+                 << "XG " << p.XG << " YG " << p.YG << " GAMMA " << p.GAMMA);
+    const LARGEST_THRUST r = maximize_thrust(p);
+    EXPECT_EQ(r.PAH, 0.0);
+    EXPECT_TRUE(std::isnan(r.THETA));
+    EXPECT_TRUE(std::isnan(r.XB));
+    EXPECT_TRUE(std::isnan(find_resultant_height(p)));
+  }
+
+  // Soil below the top of the wall (XG = 0, YG < YC): Coulomb over the
+  // height YG.
+  {
+    const PROBLEM p = {H, 0.0, 10.0, GAMMA, 30.0, 15.0, 0.0};
+    const double expected = coulomb_ka(30.0, 15.0, 0.0) * std::cos(15.0 / DPR) *
+                            0.5 * GAMMA * 100.0;
+    EXPECT_NEAR(maximize_thrust(p).PAH, expected, 1e-9 * expected);
+  }
+
+  // Weightless soil under a surcharge: Coulomb with the surcharge alone.
+  {
+    const PROBLEM p = {H, 0.0, H, 0.0, 30.0, 15.0, 2.0};
+    const double expected =
+        coulomb_ka(30.0, 15.0, 0.0) * std::cos(15.0 / DPR) * 2.0 * H;
+    EXPECT_NEAR(maximize_thrust(p).PAH, expected, 1e-9 * expected);
+  }
+
+  // PHI = 0 and BETA = 0 on level ground: every plane gives the fluid's
+  // thrust, which is returned with one of its planes.
+  {
+    const PROBLEM p = {H, 0.0, H, GAMMA, 0.0, 0.0, 1.5};
+    const LARGEST_THRUST r = maximize_thrust(p);
+    const double fluid = (0.5 * GAMMA * H + 1.5) * H;
+    EXPECT_NEAR(r.PAH, fluid, 1e-9 * fluid);
+  }
+
+  // BETA = -PHI, the least wall friction with a thrust: the denominator
+  // vanishes only at the true vertical, a hair beyond the steepest plane.
+  // Under ground falling from C, the steepest plane holds the most: a wedge
+  // against the wall back, whose thrust tends to GAMMA H^2 cos^2(PHI) / 2.
+  {
+    const PROBLEM p = {H, 5.0, 14.0, GAMMA, 30.0, -30.0, 1.0};
+    const LARGEST_THRUST r = maximize_thrust(p);
+    const double against_wall =
+        0.5 * GAMMA * H * H * std::pow(std::cos(30.0 / DPR), 2);
+    EXPECT_NEAR(r.PAH, against_wall, 1e-6 * against_wall);
+    EXPECT_NEAR(r.THETA, 60.0, 1e-6);
+    for (const double THETA : {1.0, 20.0, 40.0, 59.9}) {
+      EXPECT_LT(wedge_thrust(p, THETA), r.PAH);
+    }
+  }
+}
+
+TEST(FindResultantHeight, MatchesClosedForms) {
+  struct Case {
+    const char* what;
+    PROBLEM p;
+    double ARM;
+  };
+  const double H = 16.375, GAMMA = 0.12;
+  const auto level_arm = [&](double q) {
+    return H * (GAMMA * H + 3.0 * q) / (3.0 * (GAMMA * H + 2.0 * q));
+  };
+  const Case cases[] = {
+      {"level, no surcharge", {H, 0.0, H, GAMMA, 30.0, 0.0, 0.0}, H / 3.0},
+      {"level, surcharge", {H, 0.0, H, GAMMA, 30.0, 0.0, 1.5}, level_arm(1.5)},
+      {"level, wall friction",
+       {H, 0.0, H, GAMMA, 28.0, 20.0, 0.5},
+       level_arm(0.5)},
+      {"level, heavy surcharge",
+       {H, 0.0, H, GAMMA, 35.0, 10.0, 10.0},
+       level_arm(10.0)},
+      {"surcharge alone", {H, 0.0, H, 0.0, 30.0, 10.0, 2.0}, H / 2.0},
+      {"soil below the top", {H, 0.0, 10.0, GAMMA, 30.0, 15.0, 0.0}, 10.0 / 3},
+      {"unbroken slope", unbroken_slope(30.0, 20.0), H / 3.0},
+      {"unbroken falling slope", unbroken_slope(30.0, -15.0), H / 3.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(find_resultant_height(c.p), c.ARM, 1e-9 * c.ARM);
+  }
+}
+
+// ARM by composite Simpson over many heights, which holds whatever corners
+// P(z) has to about the square of its step. P(0) is taken just above 0: a
+// slope steeper than PHI needs holding even by the top point of the wall.
+double simpson_arm(const PROBLEM& p) {
+  const int n = 20000;
+  const double h = p.YC / n;
+  double sum = 0.0;
+  for (int i = 0; i <= n; ++i) {
+    PROBLEM top = p;
+    top.YC = i == 0 ? 1e-9 * p.YC : i * h;
+    top.YG = (p.YG - p.YC) + top.YC;
+    const double weight = i == 0 || i == n ? 1.0 : i % 2 == 1 ? 4.0 : 2.0;
+    sum += weight * maximize_thrust(top).PAH;
+  }
+  return sum * h / 3.0 / maximize_thrust(p).PAH;
+}
+
+TEST(FindResultantHeight, AgreesWithADenseIntegral) {
+  struct Case {
+    const char* what;
+    PROBLEM p;
+  };
+  const Case cases[] = {
+      {"default problem", default_problem()},
+      // The critical plane leaves the slope for the level ground as the
+      // wall grows.
+      {"G near the wall", {16.375, 6.0, 20.0, 0.11, 30.0, 20.0, 1.0}},
+      // CG steeper than PHI: P(z) does not vanish at the top of the wall.
+      {"steep slope",
+       {2.45346654, 9.44582729, 9.07443213, 0.135134056, 5.38276441, 17.7070595,
+        1.34253138}},
+      // Ground falling to a level below the heel.
+      {"falling ground", {12.0, 8.0, 5.0, 0.12, 32.0, -10.0, 1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double ARM = find_resultant_height(c.p);
+    EXPECT_NEAR(ARM, simpson_arm(c.p), 1e-6 * ARM);
+    EXPECT_GT(ARM, 0.0);
+    EXPECT_LT(ARM, c.p.YC);
+  }
+  // The default problem's surcharge lifts the resultant well above YC / 3.
+  const PROBLEM d = default_problem();
+  EXPECT_GT(find_resultant_height(d), d.YC / 3.0 + 1.0);
+}
+
+TEST(FindResultantHeight, ExtremeMagnitudesEndWithADefinedAnswer) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const PROBLEM cases[] = {
+      {tiny, 3.75, 18.25, 0.11, 28.0, 26.5651, 1.5},  // a wall of no height
+      {1e-300, 3.75, 18.25, 0.11, 28.0, 26.5651, 1.5},
+      {16.375, 1e-310, 18.25, 0.11, 28.0, 10.0, 1.5},  // G all but at C
+      {1e150, 1e150, 1.5e150, 0.11, 28.0, 20.0, 1.5},  // the integral overflows
+      // A grid over YC that must not pass through infinity.
+      {1.7e308, 1e-176, 1e-85, 1e-270, 0.8, 51.6, 0.0},
+  };
+  for (const PROBLEM& p : cases) {
+    SCOPED_TRACE(testing::Message() << "YC " << p.YC << " XG " << p.XG);
+    const double ARM = find_resultant_height(p);
+    EXPECT_TRUE(std::isnan(ARM) || (ARM >= 0.0 && ARM <= p.YC)) << ARM;
+  }
+}
+
+}  // namespace
+}  // namespace wall::solver
