@@ -110,35 +110,76 @@ int solve_quadratic(double q2, double q1, double q0, double roots[2]) {
   return 2;
 }
 
+// The thrust of single planes over one ground, a plane held by its
+// cotangent CT.
+struct PlaneThrust {
+  PlaneThrust(const Angles& angles, const Ground& ground)
+      : k(angles),
+        g(ground),
+        ct_g(g.YG > 0.0 ? g.XG / g.YG : kInfinity),
+        slope(g.XG > 0.0 && k.ct_steepest < std::min(ct_g, k.ct_phi)),
+        level(g.YG > 0.0 && ct_g < k.ct_phi),
+        rise(slope ? (g.YG - g.YC) / g.XG : 0.0),
+        WG((0.5 * g.GAMMA * g.YC) * g.XG),
+        per_ft(0.5 * g.GAMMA * g.YG + g.WSC) {}
+
+  // The angle terms of the thrust, the same for every wall height.
+  double factor(double ct) const {
+    return k.cos_beta * (k.cos_phi - k.sin_phi * ct) /
+           (k.sin_phi_beta + k.cos_phi_beta * ct);
+  }
+
+  // B on CG: the triangle ACB, of base YC and height XB.
+  Thrust on_slope(double ct, Peak peak) const {
+    const double XB = ct * g.YC / (1.0 - rise * ct);
+    const double W = (0.5 * g.GAMMA * g.YC) * XB;
+    return Thrust{W * factor(ct), ct, XB, peak};
+  }
+
+  // B on the level ground: the triangle ACG, then the triangle AGB and the
+  // surcharge on GB. Written from GB so that no large terms cancel.
+  Thrust on_level(double ct, Peak peak) const {
+    const double XB = ct * g.YG;
+    const double W = WG + per_ft * (XB - g.XG);
+    return Thrust{W * factor(ct), ct, XB, peak};
+  }
+
+  // The plane CT, on whichever piece of the ground it meets.
+  Thrust at(double ct) const {
+    if (slope && ct < ct_g) return on_slope(ct, Peak::None);
+    if (level) return on_level(ct, Peak::None);
+    return Thrust{};
+  }
+
+  const Angles& k;
+  const Ground& g;
+  const double ct_g;    // the plane through G
+  const bool slope;     // some plane above the PHI line meets CG
+  const bool level;     // some plane above the PHI line meets level ground
+  const double rise;    // the slope of CG
+  const double WG;      // the weight of ACG
+  const double per_ft;  // the weight per ft of GB, soil and surcharge
+};
+
 // The plane of largest thrust for the ground `g`. The thrust is W(CT) times
 // a smooth factor; W is smooth while B stays on one piece of the ground, so
 // the largest thrust lies at a stationary plane of a piece, at the plane
 // through G, at the steepest plane, or is approached at the PHI line. On
 // either piece, the derivative of the thrust has a quadratic for numerator.
 Thrust largest(const Angles& k, const Ground& g) {
-  const double ct_g = g.YG > 0.0 ? g.XG / g.YG : kInfinity;
-  const bool slope = g.XG > 0.0 && k.ct_steepest < std::min(ct_g, k.ct_phi);
-  const bool level = g.YG > 0.0 && ct_g < k.ct_phi;
-
-  const auto factor = [&k](double ct) {
-    return k.cos_beta * (k.cos_phi - k.sin_phi * ct) /
-           (k.sin_phi_beta + k.cos_phi_beta * ct);
+  const PlaneThrust planes(k, g);
+  const double ct_g = planes.ct_g;
+  const bool slope = planes.slope;
+  const bool level = planes.level;
+  const double rise = planes.rise;
+  const double WG = planes.WG;
+  const double per_ft = planes.per_ft;
+  const auto factor = [&planes](double ct) { return planes.factor(ct); };
+  const auto on_slope = [&planes](double ct, Peak peak) {
+    return planes.on_slope(ct, peak);
   };
-  // B on CG: the triangle ACB, of base YC and height XB.
-  const double rise = slope ? (g.YG - g.YC) / g.XG : 0.0;
-  const auto on_slope = [&](double ct, Peak peak) {
-    const double XB = ct * g.YC / (1.0 - rise * ct);
-    const double W = (0.5 * g.GAMMA * g.YC) * XB;
-    return Thrust{W * factor(ct), ct, XB, peak};
-  };
-  // B on the level ground: the triangle ACG, then the triangle AGB and the
-  // surcharge on GB. Written from GB so that no large terms cancel.
-  const double WG = (0.5 * g.GAMMA * g.YC) * g.XG;
-  const double per_ft = 0.5 * g.GAMMA * g.YG + g.WSC;
-  const auto on_level = [&](double ct, Peak peak) {
-    const double XB = ct * g.YG;
-    const double W = WG + per_ft * (XB - g.XG);
-    return Thrust{W * factor(ct), ct, XB, peak};
+  const auto on_level = [&planes](double ct, Peak peak) {
+    return planes.on_level(ct, peak);
   };
 
   // A thrust that overflows to NaN must not leave the others to win.
@@ -338,6 +379,16 @@ LARGEST_THRUST maximize_thrust(const PROBLEM& problem) {
     out.XB = t.XB;
   }
   return out;
+}
+
+double plane_thrust(const PROBLEM& problem, double THETA) {
+  if (!has_thrust(problem)) return kNaN;
+  if (!(THETA > 0.0 && THETA <= 90.0 - problem.PHI)) return kNaN;
+  const Angles k = angles_of(problem);
+  const double RHO = (problem.PHI + THETA) / DPR;
+  const double ct = std::cos(RHO) / std::sin(RHO);
+  const Ground g = ground_of(problem);
+  return PlaneThrust(k, g).at(ct).PAH;
 }
 
 double find_resultant_height(const PROBLEM& problem) {

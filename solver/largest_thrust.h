@@ -71,6 +71,12 @@ struct LARGEST_THRUST {
 // the thrust is too large for a double. Never fails otherwise.
 LARGEST_THRUST maximize_thrust(const PROBLEM& problem);
 
+// Returns the horizontal thrust that holds the wedge cut off by the plane at
+// THETA above the PHI line, for the ground and the formula above: the curve
+// whose top maximize_thrust finds. NaN for a problem without a thrust, and
+// for THETA outside (0, 90 - PHI].
+double plane_thrust(const PROBLEM& problem, double THETA);
+
 // Returns ARM, the height in ft above the heel of the resultant of the
 // largest thrust, by the incremental-height method:
 //

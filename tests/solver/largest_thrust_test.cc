@@ -337,6 +337,33 @@ TEST(MaximizeThrust, EdgesOfTheDomainHaveDefinedAnswers) {
   }
 }
 
+TEST(PlaneThrust, AgreesWithTheWedgeDrawnPlaneByPlane) {
+  const PROBLEM problems[] = {
+      default_problem(),
+      {16.375, 100.0, 66.375, 0.11, 28.0, 26.5651, 1.5},  // B on the slope
+      {10.0, 0.0, 10.0, 0.12, 30.0, 15.0, 2.0},  // level ground, surcharge
+      {12.0, 6.0, 10.0, 0.12, 32.0, 5.0, 0.5},   // ground falling to G
+  };
+  for (const PROBLEM& p : problems) {
+    SCOPED_TRACE(testing::Message() << "XG " << p.XG << " PHI " << p.PHI);
+    for (int i = 1; i < 100; ++i) {
+      const double THETA = (90.0 - p.PHI) * i / 100.0;
+      const double expected = wedge_thrust(p, THETA);
+      EXPECT_NEAR(plane_thrust(p, THETA), expected, 1e-12 * expected)
+          << "THETA " << THETA;
+    }
+    // The largest thrust is the top of the same curve.
+    const LARGEST_THRUST top = maximize_thrust(p);
+    EXPECT_NEAR(plane_thrust(p, top.THETA), top.PAH, 1e-12 * top.PAH);
+    // Only planes above the PHI line and up to the vertical have a thrust.
+    EXPECT_TRUE(std::isnan(plane_thrust(p, 0.0)));
+    EXPECT_TRUE(std::isnan(plane_thrust(p, 90.0 - p.PHI + 1e-9)));
+  }
+  PROBLEM no_thrust = default_problem();
+  no_thrust.GAMMA = std::nan("");
+  EXPECT_TRUE(std::isnan(plane_thrust(no_thrust, 20.0)));
+}
+
 TEST(FindResultantHeight, MatchesClosedForms) {
   struct Case {
     const char* what;

@@ -1,0 +1,60 @@
+#include "check/csv_output.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace wall::check {
+
+std::string csv_header() {
+  return "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
+         "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags\r\n";
+}
+
+std::string csv_field(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    return std::string(text);
+  }
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string shortest_text(double x) {
+  if (std::isnan(x)) return {};
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, r.ptr);
+}
+
+std::string csv_row(std::string_view file, int number, const solver::PROBLEM& p,
+                    const SecondOpinion& o) {
+  std::string row = csv_field(file);
+  row += ',';
+  row += std::to_string(number);
+  // The values as read are written whatever they are, NaN included.
+  for (const double x : {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC}) {
+    row += ',';
+    row += std::isnan(x) ? std::string("nan") : shortest_text(x);
+  }
+  const double NaN = std::nan("");
+  const solver::TRIAL* const t = o.converged ? &*o.converged : nullptr;
+  const double results[] = {
+      t ? t->THETA : NaN, o.resultant.PAH, o.resultant.MOT, t ? t->XB : NaN,
+      t ? t->RATIO : NaN, o.largest.THETA, o.largest.PAH,   o.largest.XB,
+      o.PAH_SHARE,        o.ARM,           o.MAX_MOT,
+  };
+  for (const double x : results) {
+    row += ',';
+    row += shortest_text(x);
+  }
+  row += ',';
+  row += flag_names(o.flags);
+  row += "\r\n";
+  return row;
+}
+
+}  // namespace wall::check
