@@ -97,6 +97,27 @@ TEST(WedgeCheck, TableMatchesWedgesReportAndFlagsTheSurcharge) {
   EXPECT_EQ(lines[3], "2 problems, 2 flagged");
 }
 
+TEST(WedgeCheck, ReadmeShowsWhatItPrints) {
+  std::ifstream file(README_PATH, std::ios::binary);
+  const std::string readme{std::istreambuf_iterator<char>(file),
+                           std::istreambuf_iterator<char>()};
+  const std::size_t at = readme.find("## Checking a result");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t open = readme.find("```\n", at) + 4;
+  const std::size_t close = readme.find("\n```", open);
+  const std::string block = readme.substr(open, close - open + 1);
+  const std::string command =
+      "$ cd examples && ../build/release/wedge-check two_problems.dat --csv "
+      "checked.csv\n";
+  ASSERT_EQ(block.substr(0, command.size()), command);
+
+  TempDir dir;
+  dir.write("two_problems.dat", example("two_problems.dat"));
+  const RunResult r = check(dir, {"two_problems.dat", "--csv", "checked.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(block.substr(command.size()), r.out);
+}
+
 TEST(WedgeCheck, ExitStatusSaysWhetherAnythingWasFlagged) {
   TempDir dir;
   dir.write("THREE.DAT", kThreeProblems);
