@@ -2,10 +2,12 @@
 """A long file-mode run, measured from outside.
 
 Builds an input file of N problems, runs the program on it, and reports:
-problems per second; write system calls per record (counted with strace;
-each record must reach the system in exactly one write); the run's time
-against a replay of the same records with one plain write each; and the
-peak resident memory against a one-problem run.
+problems per second; the run's time against a replay of the same records
+with one plain write each, once with the screen in a file and once with the
+screen on /dev/null (each run and each replay the best of five); write
+system calls per record (counted with strace; each record must reach the
+system in exactly one write); and the peak resident memory against a
+one-problem run.
 
 Usage: bench/file_run_bench.py [BUILD_DIR] [N]   (default build/release 20000)
 """
@@ -89,7 +91,7 @@ def main():
             f.write(input_file(1))
         screen = os.path.join(work, "screen.out")
 
-        seconds, rss, status = best_of(3, [wedge], work, "WALL.DAT\n", screen)
+        seconds, rss, status = best_of(5, [wedge], work, "WALL.DAT\n", screen)
         if status != 0:
             sys.exit(f"the run ended with status {status}")
         report = os.path.join(work, "report.kept")
@@ -97,15 +99,25 @@ def main():
         screen_records = count_in_file(screen, b"\r\n")
         report_records = count_in_file(report, b"\r")
         records = screen_records + report_records
+        null_seconds, _, status = best_of(5, [wedge], work, "WALL.DAT\n",
+                                          os.devnull)
+        if status != 0:
+            sys.exit(f"the run with its screen on {os.devnull} ended with "
+                     f"status {status}")
 
-        replay_seconds = None
-        for _ in range(3):
-            printed = subprocess.run(
-                [replay, screen, report, os.path.join(work, "s.copy"),
-                 os.path.join(work, "r.copy")],
-                check=True, capture_output=True, text=True).stdout
-            t = float(printed)
-            replay_seconds = t if replay_seconds is None else min(replay_seconds, t)
+        def replay_seconds(screen_copy):
+            best = None
+            for _ in range(5):
+                printed = subprocess.run(
+                    [replay, screen, report, screen_copy,
+                     os.path.join(work, "r.copy")],
+                    check=True, capture_output=True, text=True).stdout
+                t = float(printed)
+                best = t if best is None else min(best, t)
+            return best
+
+        replay_file = replay_seconds(os.path.join(work, "s.copy"))
+        replay_null = replay_seconds(os.devnull)
 
         _, one_rss, _ = best_of(3, [wedge], work, "ONE.DAT\n",
                                 os.path.join(work, "one.out"))
@@ -115,10 +127,13 @@ def main():
         print(f"problems              {problems}")
         print(f"records written       {records} "
               f"({screen_records} screen, {report_records} report)")
-        print(f"run                   {seconds:.3f} s, "
-              f"{problems / seconds:.0f} problems/s")
-        print(f"replay, one write     {replay_seconds:.3f} s")
-        print(f"run / replay          {seconds / replay_seconds:.2f} (goal <= 1.3)")
+        print(f"screen in a file      run {seconds:.3f} s, "
+              f"{problems / seconds:.0f} problems/s; replay {replay_file:.3f} s; "
+              f"run / replay {seconds / replay_file:.2f} (goal <= 1.3)")
+        print(f"screen on /dev/null   run {null_seconds:.3f} s, "
+              f"{problems / null_seconds:.0f} problems/s; replay "
+              f"{replay_null:.3f} s; run / replay "
+              f"{null_seconds / replay_null:.2f} (goal <= 1.5)")
         print(f"peak RSS              {rss} KiB; one problem {one_rss} KiB; "
               f"ratio {rss / one_rss:.3f} (goal <= 1.10)")
 
