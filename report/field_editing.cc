@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -112,6 +113,21 @@ constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
 
 __extension__ using Uint128 = unsigned __int128;
 
+// Returns p / 2^s rounded to nearest, ties to even, for an unsigned integer
+// type U of W bits. Shifted to the top of a word, the dropped bits have the
+// half at the top bit alone; with the lowest bit of the quotient added they
+// exceed it exactly when they are above the half, or at the half with an odd
+// quotient. Their lowest bit is clear, so the sum cannot overflow.
+// REQUIRES: 1 <= s < W.
+template <typename U>
+U shift_to_nearest_even(U p, int s) {
+  constexpr int kWidth = static_cast<int>(sizeof(U)) * CHAR_BIT;
+  constexpr U kHalf = U{1} << (kWidth - 1);
+  const U quotient = p >> s;
+  const U dropped = p << (kWidth - s);
+  return quotient + ((dropped + (quotient & 1)) > kHalf ? 1 : 0);
+}
+
 // Returns |x| * 10^d rounded to an integer, to nearest with ties to even,
 // when that takes integer arithmetic alone and the result fits in 64 bits;
 // otherwise nothing.
@@ -119,12 +135,9 @@ __extension__ using Uint128 = unsigned __int128;
 // Why this is exact: finite |x| is m * 2^k with integer m < 2^53, so
 // |x| * 10^d = m * 5^d * 2^(k + d). The product m * 5^d is below
 // 2^53 * 2^63 and is held whole in 128 bits. When k + d <= 0 the value is
-// that product over 2^s, s = -(k + d): the shifted-out bits are the exact
-// remainder, and adding half of 2^s less one, plus the lowest bit of the
-// truncated quotient, carries into the quotient exactly when the remainder
-// is above the half, or at the half with an odd quotient. Nothing is rounded
-// before that decision. When k + d > 0, |x| * 10^d is at least 2^53 and is
-// left to the conversion.
+// that product over 2^s, s = -(k + d), and shift_to_nearest_even rounds it
+// from the exact remainder: nothing is rounded before that decision. When
+// k + d > 0, |x| * 10^d is at least 2^53 and is left to the conversion.
 std::optional<std::uint64_t> scale_exactly(double x, std::size_t d) {
   if (d >= kPowersOfFive.size()) {
     return std::nullopt;
@@ -142,12 +155,15 @@ std::optional<std::uint64_t> scale_exactly(double x, std::size_t d) {
   }
   const Uint128 product = Uint128{m} * kPowersOfFive[d];
   Uint128 n = 0;
-  // Past 116 bits of shift the product is below a half.
+  // The usual fields have few decimals and values far from the extremes:
+  // their product and shift fit 64-bit arithmetic, which is cheaper. Past
+  // 116 bits of shift the quotient is below a half and rounds to 0.
   if (s == 0) {
     n = product;
+  } else if ((product >> 64) == 0 && s < 64) {
+    n = shift_to_nearest_even(static_cast<std::uint64_t>(product), s);
   } else if (s <= 116) {
-    const Uint128 half = Uint128{1} << (s - 1);
-    n = (product + (half - 1) + ((product >> s) & 1)) >> s;
+    n = shift_to_nearest_even(product, s);
   }
   if ((n >> 64) != 0) {
     return std::nullopt;
@@ -166,6 +182,36 @@ constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
   return powers;
 }();
 
+// Stores the four decimal digits of `v` from `out`, worked out side by side
+// in one word: v / 100 by a multiply and shift that are exact below 43699,
+// then both two-digit halves / 10 at once by a multiply and shift exact below
+// 179, whose products stay inside their 16-bit lanes. REQUIRES: v < 10^4.
+void put_four_digits(char* out, std::uint32_t v) {
+  const std::uint32_t high = (v * 5243) >> 19;
+  const std::uint32_t halves = high | ((v - 100 * high) << 16);
+  const std::uint32_t tens = ((halves * 103) >> 10) & 0x000f000f;
+  const std::uint32_t digits = tens | ((halves - 10 * tens) << 8);
+  const std::uint32_t text = digits | 0x30303030;
+  for (int i = 0; i < 4; ++i) {
+    out[i] = static_cast<char>(text >> (8 * i));
+  }
+}
+
+// Writes the last `count` decimal digits of `n` in the columns before `out`,
+// removes them from `n` and returns the first column written.
+char* put_last_digits(char* out, std::uint64_t& n, std::size_t count) {
+  for (; count >= 4; count -= 4) {
+    out -= 4;
+    put_four_digits(out, static_cast<std::uint32_t>(n % 10000));
+    n /= 10000;
+  }
+  for (; count > 0; --count) {
+    *--out = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return out;
+}
+
 // "00" to "99": a division by 100 gives two digits at once.
 constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
@@ -175,21 +221,6 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   }
   return pairs;
 }();
-
-// Writes the last `count` decimal digits of `n` in the columns before `out`,
-// removes them from `n` and returns the first column written.
-char* put_last_digits(char* out, std::uint64_t& n, std::size_t count) {
-  for (; count >= 2; count -= 2) {
-    out -= 2;
-    std::copy_n(&kDigitPairs[2 * (n % 100)], 2, out);
-    n /= 100;
-  }
-  if (count == 1) {
-    *--out = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
-  return out;
-}
 
 // Writes every decimal digit of `n` in the columns before `out` and returns
 // the first column written. REQUIRES: n > 0.
