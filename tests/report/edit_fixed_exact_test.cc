@@ -178,6 +178,11 @@ std::vector<double> integer_path_edges(int d) {
       std::ldexp(1.0, 64) / scale,  // the integer leaves 64 bits
       std::ldexp(1.0, 53 - d),  // the scaled value's exponent turns positive
       std::ldexp(1.0, 52 - d)};
+  for (const int shift : {64, 65, 116, 117}) {
+    // Its predecessor is the largest significand whose scaled product has
+    // `shift` bits below the point.
+    centres.push_back(std::ldexp(1.0, 53 - shift - d));
+  }
   for (const double odd :
        {1.0, 3.0, 5.0, 7.0, 0x1p20 + 1, 0x1p40 - 1, 0x1p52 - 1, 0x1p53 - 1}) {
     centres.push_back(std::ldexp(odd, -(d + 1)));  // exactly halfway
