@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace wall::report {
 
@@ -54,6 +55,26 @@ void put_frame_bytes(char* out, std::string_view bytes) {
   }
 }
 
+// Copies `text` to `out`. Literals are mostly short, and up to 16 bytes two
+// stores, which may overlap, cost less than a call to memmove.
+void copy_text(char* out, std::string_view text) {
+  const char* const in = text.data();
+  const std::size_t n = text.size();
+  if (n > 16) {
+    std::memcpy(out, in, n);
+  } else if (n >= 8) {
+    std::memcpy(out, in, 8);
+    std::memcpy(out + n - 8, in + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + n - 4, in + n - 4, 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+}
+
 // The record being built. Its columns live between a head and a tail of two
 // bytes each, so that carriage control can frame the record where it stands.
 // Records of up to kInlineColumns columns need no allocation.
@@ -83,10 +104,7 @@ class RecordBuilder {
     return field;
   }
 
-  void put(std::string_view text) {
-    const std::span<char> field = take(text.size());
-    std::copy_n(text.data(), text.size(), field.data());
-  }
+  void put(std::string_view text) { copy_text(take(text.size()).data(), text); }
 
   // Returns the bytes of the record as `control` frames them, and starts a
   // new, empty record. The bytes stay valid until the next call that

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,66 @@ TEST_F(ExactEditing, WideFieldsShowSubnormalDigits) {
   check(std::ldexp(1.0, -1074), 400, 390);
   check(1.7976931348623157e308, 320, 5);  // the largest double, every digit
   check(1.7976931348623157e308, 314, 5);  // a column too few
+}
+
+// Values at the edges of exact integer editing with `d` places: exact ties
+// and one ulp either side, the largest values it takes, subnormals, zeros
+// and values that round up into one more integer digit.
+std::vector<double> integer_path_edges(int d) {
+  double scale = 1.0;  // 10^d, exact while d <= 22
+  for (int i = 0; i < d; ++i) scale *= 10.0;
+  std::vector<double> centres = {
+      0.0,
+      5e-324,
+      0x1.ffffffffffffep-1023,
+      0x1p-1022,
+      0.9995,
+      9.99995,
+      99999.99995,
+      999.99995,
+      std::ldexp(1.0, 53) / scale,  // the integer reaches 2^53
+      std::ldexp(1.0, 64) / scale,  // the integer leaves 64 bits
+      std::ldexp(1.0, 53 - d),  // the scaled value's exponent turns positive
+      std::ldexp(1.0, 52 - d)};
+  for (const int shift : {64, 65, 116, 117}) {
+    // Its predecessor is the largest significand whose scaled product has
+    // `shift` bits below the point.
+    centres.push_back(std::ldexp(1.0, 53 - shift - d));
+  }
+  for (const double odd :
+       {1.0, 3.0, 5.0, 7.0, 0x1p20 + 1, 0x1p40 - 1, 0x1p52 - 1, 0x1p53 - 1}) {
+    centres.push_back(std::ldexp(odd, -(d + 1)));  // exactly halfway
+  }
+  for (double power = 1.0; power <= 1e16; power *= 10.0) {
+    // Half a unit of the last place below a power of ten: 9.5, 99.95, ...
+    centres.push_back(power - 0.5 / scale);
+  }
+  std::vector<double> values;
+  for (const double c : centres) {
+    for (const double x :
+         {c, std::nextafter(c, 0.0), std::nextafter(c, 2 * c + 1)}) {
+      values.push_back(x);
+      values.push_back(-x);
+    }
+  }
+  return values;
+}
+
+TEST_F(ExactEditing, EdgesOfIntegerEditing) {
+  // Every width from 1 to 30 for the decimals up to 8, which takes in the
+  // program's F9.4, F10.4 and F5.3; a few wider fields for more decimals.
+  for (int d = 0; d <= 8; ++d) {
+    const std::vector<double> values = integer_path_edges(d);
+    for (int w = 1; w <= 30; ++w) {
+      for (const double x : values) check(x, w, d);
+    }
+  }
+  for (const int d : {12, 19, 20, 22, 26, 27, 28}) {
+    const std::vector<double> values = integer_path_edges(d);
+    for (const int w : {d, d + 1, d + 2, d + 8, d + 22}) {
+      for (const double x : values) check(x, w, d);
+    }
+  }
 }
 
 }  // namespace
