@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace wall::report {
 
@@ -75,15 +76,17 @@ void copy_text(char* out, std::string_view text) {
   }
 }
 
-// The record being built. Its columns live between a head and a tail of two
-// bytes each, so that carriage control can frame the record where it stands.
-// Records of up to kInlineColumns columns need no allocation.
+// The records of one write. Each record's columns live between a head and a
+// tail of two bytes, so that carriage control can frame the record where it
+// stands, once for each output it goes to. The records of a write follow
+// each other in one buffer; up to kInlineBytes of them need no allocation.
 class RecordBuilder {
  public:
   RecordBuilder() = default;
   RecordBuilder(const RecordBuilder&) = delete;
   RecordBuilder& operator=(const RecordBuilder&) = delete;
 
+  // The length of the record being built.
   std::size_t length() const { return length_; }
 
   void skip(std::size_t n) { column_ += n; }
@@ -92,7 +95,7 @@ class RecordBuilder {
   // fill, moves past them and lengthens the record to their end.
   std::span<char> take(std::size_t width) {
     const std::size_t end = column_ + width;
-    reserve(end);
+    reserve(begin_ + kHead + end + kTail);
     // Columns passed over by nX become blanks only once something is
     // written after them.
     if (column_ > length_) {
@@ -106,48 +109,96 @@ class RecordBuilder {
 
   void put(std::string_view text) { copy_text(take(text.size()).data(), text); }
 
-  // Returns the bytes of the record as `control` frames them, and starts a
-  // new, empty record. The bytes stay valid until the next call that
-  // changes this builder.
-  std::string_view finish(const OutputControl& control) {
-    const Frame frame =
-        frame_record(control, std::string_view(columns(), length_));
-    char* const data = columns() + frame.skip;
-    char* const first = data - frame.before.size();
-    char* const end = columns() + length_;
-    put_frame_bytes(first, frame.before);
-    put_frame_bytes(end, frame.after);
+  // Ends the record being built and keeps it; the next one starts after it.
+  // Returns the number of the record kept, from 0.
+  std::size_t keep() {
+    reserve(begin_ + kHead + length_ + kTail);
+    if (kept_ < kInlineRecords) {
+      records_[kept_] = {begin_, length_};
+    } else {
+      more_records_.push_back({begin_, length_});
+    }
+    begin_ += kHead + length_ + kTail;
     column_ = 0;
     length_ = 0;
+    return kept_++;
+  }
+
+  std::size_t kept() const { return kept_; }
+
+  // Returns the bytes of kept record `i` as `control` frames them. They stay
+  // valid until the next call that changes this builder. Framing may write
+  // over column 1 (the "0" of a record whose line is open); unframe puts it
+  // back, so that the record can be framed again for another output.
+  std::string_view frame(std::size_t i, const OutputControl& control) {
+    const Extent& extent =
+        i < kInlineRecords ? records_[i] : more_records_[i - kInlineRecords];
+    char* const record = base_ + extent.begin + kHead;
+    const std::size_t length = extent.length;
+    const Frame frame = frame_record(control, std::string_view(record, length));
+    restore_ = length != 0 ? record : nullptr;
+    saved_first_ = length != 0 ? record[0] : ' ';
+    char* const data = record + frame.skip;
+    char* const first = data - frame.before.size();
+    char* const end = record + length;
+    put_frame_bytes(first, frame.before);
+    put_frame_bytes(end, frame.after);
     return std::string_view(
         first, static_cast<std::size_t>(end - first) + frame.after.size());
+  }
+
+  // Puts back the column 1 that the last frame may have written over.
+  void unframe() {
+    if (restore_ != nullptr) restore_[0] = saved_first_;
+    restore_ = nullptr;
+  }
+
+  // Forgets every record.
+  void clear() {
+    begin_ = 0;
+    kept_ = 0;
+    more_records_.clear();
+    column_ = 0;
+    length_ = 0;
   }
 
  private:
   static constexpr std::size_t kHead = 2;
   static constexpr std::size_t kTail = 2;
-  static constexpr std::size_t kInlineColumns = 252;
+  static constexpr std::size_t kInlineBytes = 768;
+  static constexpr std::size_t kInlineRecords = 16;
 
-  char* columns() { return base_ + kHead; }
+  struct Extent {
+    std::size_t begin = 0;  // of the record's head in the buffer
+    std::size_t length = 0;
+  };
 
-  void reserve(std::size_t columns_needed) {
-    if (columns_needed <= capacity_) {
+  char* columns() { return base_ + begin_ + kHead; }
+
+  void reserve(std::size_t bytes_needed) {
+    if (bytes_needed <= capacity_) {
       return;
     }
-    std::size_t capacity = std::max(columns_needed, 2 * capacity_);
-    std::string grown(kHead + capacity + kTail, ' ');
-    std::copy_n(base_, kHead + length_, grown.data());
+    const std::size_t capacity = std::max(bytes_needed, 2 * capacity_);
+    std::string grown(capacity, ' ');
+    std::copy_n(base_, begin_ + kHead + length_, grown.data());
     spill_ = std::move(grown);
     base_ = spill_.data();
     capacity_ = capacity;
   }
 
-  std::array<char, kHead + kInlineColumns + kTail> inline_;
+  std::array<char, kInlineBytes> inline_;
   std::string spill_;
   char* base_ = inline_.data();
-  std::size_t capacity_ = kInlineColumns;
+  std::size_t capacity_ = kInlineBytes;
+  std::size_t begin_ = 0;   // the head of the record being built
   std::size_t column_ = 0;  // 0-based: column 1 is 0
   std::size_t length_ = 0;
+  std::array<Extent, kInlineRecords> records_;
+  std::vector<Extent> more_records_;
+  std::size_t kept_ = 0;
+  char* restore_ = nullptr;
+  char saved_first_ = ' ';
 };
 
 // The state of an output after any record: a line-printer line stays open.
@@ -155,9 +206,17 @@ OutputControl after_record(const OutputControl& control) {
   return {control.carriage, control.carriage == CarriageControl::LinePrinter};
 }
 
-void end_record(RecordSink& sink, RecordBuilder& record) {
+// Writes kept record `i` to `sink`, framed by its carriage control.
+void write_kept(RecordSink& sink, RecordBuilder& records, std::size_t i) {
   const OutputControl& control = sink.output_control();
-  sink.write_record(record.finish(control), after_record(control));
+  sink.write_record(records.frame(i, control), after_record(control));
+  records.unframe();
+}
+
+// Writes the record being built to `sink` at once, and forgets it.
+void end_record(RecordSink& sink, RecordBuilder& record) {
+  write_kept(sink, record, record.keep());
+  record.clear();
 }
 
 void edit_value(const FieldItem& item, const FieldValue& value,
@@ -194,9 +253,13 @@ std::string_view line_end_at_close(const OutputControl& control) {
   return "\n";
 }
 
-void write_fields(RecordSink& sink, FieldLayout layout,
-                  std::span<const FieldValue> values) {
-  RecordBuilder record;
+namespace {
+
+// Walks `layout` over `values`, building each record in `record` and
+// handing it to `end_record(record)` when it ends.
+template <typename EndRecord>
+void walk_layout(RecordBuilder& record, FieldLayout layout,
+                 std::span<const FieldValue> values, EndRecord end_record) {
   std::size_t next = 0;
   for (;;) {
     for (const FieldItem& item : layout) {
@@ -208,14 +271,14 @@ void write_fields(RecordSink& sink, FieldLayout layout,
           record.skip(static_cast<std::size_t>(item.width));
           break;
         case FieldItem::Kind::RecordEnd:
-          end_record(sink, record);
+          end_record(record);
           break;
         case FieldItem::Kind::Fixed:
         case FieldItem::Kind::Integer:
         case FieldItem::Kind::Character:
           for (int r = 0; r < item.repeat; ++r) {
             if (next == values.size()) {
-              end_record(sink, record);
+              end_record(record);
               return;
             }
             edit_value(item, values[next++],
@@ -224,13 +287,33 @@ void write_fields(RecordSink& sink, FieldLayout layout,
           break;
       }
     }
-    end_record(sink, record);
+    end_record(record);
     // A layout without value fields would take none of the values left.
     if (next == values.size() ||
         std::none_of(layout.begin(), layout.end(), [](const FieldItem& item) {
           return takes_value(item.kind);
         })) {
       return;
+    }
+  }
+}
+
+}  // namespace
+
+void write_fields(RecordSink& sink, FieldLayout layout,
+                  std::span<const FieldValue> values) {
+  RecordBuilder records;
+  walk_layout(records, layout, values,
+              [&sink](RecordBuilder& r) { end_record(sink, r); });
+}
+
+void write_fields(RecordSink& first, RecordSink& second, FieldLayout layout,
+                  std::span<const FieldValue> values) {
+  RecordBuilder records;
+  walk_layout(records, layout, values, [](RecordBuilder& r) { r.keep(); });
+  for (RecordSink* sink : {&first, &second}) {
+    for (std::size_t i = 0; i < records.kept(); ++i) {
+      write_kept(*sink, records, i);
     }
   }
 }

@@ -85,6 +85,13 @@ std::string_view line_end_at_close(const OutputControl& control);
 void write_fields(RecordSink& sink, FieldLayout layout,
                   std::span<const FieldValue> values);
 
+// Writes the records of `layout` and `values`, as the write above makes
+// them, to `first` and then the same records to `second`: every record of
+// the write to `first`, then every one to `second`. Each record is edited
+// once and framed in place for each output's carriage control.
+void write_fields(RecordSink& first, RecordSink& second, FieldLayout layout,
+                  std::span<const FieldValue> values);
+
 // Writes `texts` as list-directed records: a blank, then the texts one after
 // another without separators, in lines of at most 80 columns. A text that
 // does not fit in the rest of a line starts a new record, and one longer

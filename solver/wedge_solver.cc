@@ -127,23 +127,20 @@ void write_progress(const TRIAL& trial, report::RecordSink& screen,
                     report::RecordSink& report) {
   const report::FieldValue values[] = {trial.THETA, trial.WABD, trial.WACGB,
                                        trial.RATIO, trial.XB};
-  report::write_fields(screen, report::kProgressLine, values);
-  report::write_fields(report, report::kProgressLine, values);
+  report::write_fields(screen, report, report::kProgressLine, values);
 }
 
 void write_results(const TRIAL& trial, double PAH, double MOT,
                    report::RecordSink& screen, report::RecordSink& report) {
   const report::FieldValue values[] = {
       trial.THETA, trial.WABD, trial.WACGB, PAH, MOT, trial.XB, trial.RATIO};
-  report::write_fields(screen, report::kFinalResults, values);
-  report::write_fields(report, report::kFinalResults, values);
+  report::write_fields(screen, report, report::kFinalResults, values);
 }
 
 void write_no_convergence(report::RecordSink& screen,
                           report::RecordSink& report) {
   const report::FieldValue values[] = {std::int32_t{kMaxTrials}};
-  report::write_fields(screen, report::kNoConvergence, values);
-  report::write_fields(report, report::kNoConvergence, values);
+  report::write_fields(screen, report, report::kNoConvergence, values);
 }
 
 }  // namespace wall::solver

@@ -154,6 +154,21 @@ TEST(WriteFields, ReportStartingWithZeroBeginsWithOneLineFeed) {
   EXPECT_EQ(report.bytes_at_close(), "\nFIRST\r\nSECOND\r\n");
 }
 
+TEST(WriteFields, TwoOutputsGetTheSameRecordsEachInItsControl) {
+  // The report first, its line open: its "0" record is framed over column 1,
+  // which the screen must still show.
+  RecordingSink report(CarriageControl::LinePrinter);
+  write_fields(report, std::vector<FieldItem>{Lit(" OPEN")}, {});
+  RecordingSink screen(CarriageControl::List);
+  const FieldItem layout[] = {Lit("0"), F(6, 2), kSlash, Lit(" "), I(3)};
+  const FieldValue values[] = {1.5, std::int32_t{7}};
+  write_fields(report, screen, layout, values);
+  EXPECT_EQ(report.records,
+            (std::vector<std::string>{"OPEN\r", "\n\n  1.50\r", "\n  7\r"}));
+  EXPECT_EQ(screen.records,
+            (std::vector<std::string>{"0  1.50\r\n", "   7\r\n"}));
+}
+
 TEST(WriteListDirected, JoinsTextsAfterALeadingBlank) {
   struct Case {
     const char* what;
