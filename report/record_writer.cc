@@ -126,6 +126,17 @@ class RecordBuilder {
 
   std::size_t kept() const { return kept_; }
 
+  // Returns the bytes of the record being built as `control` frames them,
+  // and starts a new, empty record in its place: the way of a write to one
+  // output. The bytes stay valid until the next call that changes this
+  // builder.
+  std::string_view finish(const OutputControl& control) {
+    const std::string_view bytes = frame_at(columns(), length_, control);
+    column_ = 0;
+    length_ = 0;
+    return bytes;
+  }
+
   // Returns the bytes of kept record `i` as `control` frames them. They stay
   // valid until the next call that changes this builder. Framing may write
   // over column 1 (the "0" of a record whose line is open); unframe puts it
@@ -134,17 +145,9 @@ class RecordBuilder {
     const Extent& extent =
         i < kInlineRecords ? records_[i] : more_records_[i - kInlineRecords];
     char* const record = base_ + extent.begin + kHead;
-    const std::size_t length = extent.length;
-    const Frame frame = frame_record(control, std::string_view(record, length));
-    restore_ = length != 0 ? record : nullptr;
-    saved_first_ = length != 0 ? record[0] : ' ';
-    char* const data = record + frame.skip;
-    char* const first = data - frame.before.size();
-    char* const end = record + length;
-    put_frame_bytes(first, frame.before);
-    put_frame_bytes(end, frame.after);
-    return std::string_view(
-        first, static_cast<std::size_t>(end - first) + frame.after.size());
+    restore_ = extent.length != 0 ? record : nullptr;
+    saved_first_ = extent.length != 0 ? record[0] : ' ';
+    return frame_at(record, extent.length, control);
   }
 
   // Puts back the column 1 that the last frame may have written over.
@@ -168,12 +171,29 @@ class RecordBuilder {
   static constexpr std::size_t kInlineBytes = 768;
   static constexpr std::size_t kInlineRecords = 16;
 
+  // Left uninitialized: a write keeps its first records here without
+  // clearing the whole array first.
   struct Extent {
-    std::size_t begin = 0;  // of the record's head in the buffer
-    std::size_t length = 0;
+    std::size_t begin;  // of the record's head in the buffer
+    std::size_t length;
   };
 
   char* columns() { return base_ + begin_ + kHead; }
+
+  // Frames the `length` columns at `record` in place: the bytes before them
+  // go into the head (and column 1, which carriage control may consume),
+  // the bytes after them into the tail.
+  static std::string_view frame_at(char* record, std::size_t length,
+                                   const OutputControl& control) {
+    const Frame frame = frame_record(control, std::string_view(record, length));
+    char* const data = record + frame.skip;
+    char* const first = data - frame.before.size();
+    char* const end = record + length;
+    put_frame_bytes(first, frame.before);
+    put_frame_bytes(end, frame.after);
+    return std::string_view(
+        first, static_cast<std::size_t>(end - first) + frame.after.size());
+  }
 
   void reserve(std::size_t bytes_needed) {
     if (bytes_needed <= capacity_) {
@@ -215,8 +235,8 @@ void write_kept(RecordSink& sink, RecordBuilder& records, std::size_t i) {
 
 // Writes the record being built to `sink` at once, and forgets it.
 void end_record(RecordSink& sink, RecordBuilder& record) {
-  write_kept(sink, record, record.keep());
-  record.clear();
+  const OutputControl& control = sink.output_control();
+  sink.write_record(record.finish(control), after_record(control));
 }
 
 void edit_value(const FieldItem& item, const FieldValue& value,

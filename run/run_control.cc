@@ -61,31 +61,35 @@ void open_report(bool keyboard_mode, const TimeStamp& time,
                        header);
 }
 
+// The progress lines of one search, each edited once for both outputs.
 struct ProgressLines final : solver::TrialSink {
+  ProgressLines(report::RecordSink& screen, report::RecordSink& report_file)
+      : screen_(screen), report_(report_file) {}
   void unconverged(const solver::TRIAL& trial) override {
-    solver::write_progress(trial, io::output_unit(kScreenUnit),
-                           io::output_unit(kReportUnit));
+    solver::write_progress(trial, screen_, report_);
   }
+  report::RecordSink& screen_;
+  report::RecordSink& report_;
 };
 
 // Solves one problem: its echo in the report, the search with its progress
 // lines, the final results, then the echo on the screen.
 void solve(const PROBLEM& p, std::int32_t counter) {
+  report::RecordSink& screen = io::output_unit(kScreenUnit);
+  report::RecordSink& report_file = io::output_unit(kReportUnit);
   const FieldValue echo[] = {counter, p.YC,  p.XG,   p.YG,
                              p.GAMMA, p.PHI, p.BETA, p.WSC};
-  report::write_fields(io::output_unit(kReportUnit), report::kInputEcho, echo);
+  report::write_fields(report_file, report::kInputEcho, echo);
 
-  ProgressLines progress;
+  ProgressLines progress(screen, report_file);
   const std::optional<solver::TRIAL> trial = solver::search_wedge(p, progress);
   if (trial) {
     const solver::RESULTANT r = solver::compute_resultant(p, *trial);
-    solver::write_results(*trial, r.PAH, r.MOT, io::output_unit(kScreenUnit),
-                          io::output_unit(kReportUnit));
+    solver::write_results(*trial, r.PAH, r.MOT, screen, report_file);
   } else {
-    solver::write_no_convergence(io::output_unit(kScreenUnit),
-                                 io::output_unit(kReportUnit));
+    solver::write_no_convergence(screen, report_file);
   }
-  write_screen(report::kInputEcho, echo);
+  report::write_fields(screen, report::kInputEcho, echo);
 }
 
 // The counter is a 32-bit integer that wraps rather than overflows.
