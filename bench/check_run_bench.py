@@ -11,13 +11,13 @@ Usage: bench/check_run_bench.py [BUILD_DIR] [N]   (default build/release 20000)
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 
-GNU_TIME = "/usr/bin/time"
-
+# The timing of a whole run, as the file-mode bench beside this one does it;
+# no byte-code is left in the source tree.
+sys.dont_write_bytecode = True
+from file_run_bench import best_of  # noqa: E402
 
 def value_record(i):
     """The file value record of problem i: the default problem's ground, a
@@ -44,36 +44,6 @@ def input_file(problems):
     return "".join(lines)
 
 
-def run(argv, cwd, stdin_text):
-    """Runs argv with its standard output on /dev/null; returns (seconds,
-    peak resident KiB, exit status)."""
-    rss_file = os.path.join(cwd, ".rss")
-    timed = [GNU_TIME, "-f", "%M", "-o", rss_file] + argv
-    if not os.path.exists(GNU_TIME):
-        timed = argv
-    # A report left by the run before would bring the overwrite question.
-    if os.path.exists(os.path.join(cwd, "RUN.OUT")):
-        os.remove(os.path.join(cwd, "RUN.OUT"))
-    start = time.perf_counter()
-    child = subprocess.Popen(timed, cwd=cwd, stdin=subprocess.PIPE,
-                             stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
-    child.stdin.write(stdin_text.encode())
-    child.stdin.close()
-    _, status, usage = os.wait4(child.pid, 0)
-    seconds = time.perf_counter() - start
-    rss = usage.ru_maxrss
-    if timed is not argv:
-        with open(rss_file) as f:
-            rss = int(f.read().split()[-1])
-    return seconds, rss, os.waitstatus_to_exitcode(status)
-
-
-def best_of(times, argv, cwd, stdin_text=""):
-    results = [run(argv, cwd, stdin_text) for _ in range(times)]
-    return min(r[0] for r in results), max(r[1] for r in results), results[0][2]
-
-
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
     problems = int(sys.argv[2]) if len(sys.argv) > 2 else 20000
@@ -86,13 +56,14 @@ def main():
         with open(os.path.join(work, "ONE.DAT"), "w") as f:
             f.write(input_file(1))
 
-        wedge_s, _, status = best_of(5, [wedge], work, "WALL.DAT\n")
+        wedge_s, _, status = best_of(5, [wedge], work, "WALL.DAT\n", os.devnull)
         if status != 0:
             sys.exit(f"wedge ended with status {status}")
-        check_s, rss, status = best_of(5, [check, "WALL.DAT"], work)
+        check_s, rss, status = best_of(5, [check, "WALL.DAT"], work, "",
+                                       os.devnull)
         if status not in (0, 1):
             sys.exit(f"wedge-check ended with status {status}")
-        _, one_rss, _ = best_of(3, [check, "ONE.DAT"], work)
+        _, one_rss, _ = best_of(3, [check, "ONE.DAT"], work, "", os.devnull)
 
         print(f"problems              {problems}")
         print(f"wedge, screen on /dev/null   {wedge_s:.3f} s")

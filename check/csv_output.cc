@@ -40,7 +40,7 @@ std::string csv_row(std::string_view file, int number, const solver::PROBLEM& p,
     row += ',';
     row += std::isnan(x) ? std::string("nan") : shortest_text(x);
   }
-  const double NaN = std::nan("");
+  const double NaN = solver::kNaN;
   const solver::TRIAL* const t = o.converged ? &*o.converged : nullptr;
   const double results[] = {
       t ? t->THETA : NaN, o.resultant.PAH, o.resultant.MOT, t ? t->XB : NaN,

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace wall::check {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The trials of the search are not wanted here.
 struct NoProgress final : solver::TrialSink {
@@ -42,7 +39,7 @@ SecondOpinion second_opinion(const solver::PROBLEM& p, double tolerance) {
   if (o.converged) {
     o.resultant = solver::compute_resultant(p, *o.converged);
   } else {
-    o.resultant = {kNaN, kNaN, kNaN};
+    o.resultant = {solver::kNaN, solver::kNaN, solver::kNaN};
   }
   o.largest = solver::maximize_thrust(p);
   o.ARM = solver::find_resultant_height(p);
