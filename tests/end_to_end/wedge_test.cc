@@ -654,18 +654,20 @@ TEST(RunTimeErrors, ScreenReaderGone) {
   int err[2];
   ASSERT_EQ(::pipe(out), 0);
   ASSERT_EQ(::pipe(err), 0);
+  // The read end is closed before the child exists, so no process ever
+  // holds it while the child writes: the first write always meets a pipe
+  // without a reader.
+  ::close(out[0]);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::chdir(dir.path().c_str());
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
-    ::close(out[0]);
     ::closefrom(3);
     ::signal(SIGPIPE, SIG_DFL);
     ::execl(WEDGE_PATH, "wedge", static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  ::close(out[0]);
   ::close(out[1]);
   ::close(err[1]);
   std::string text;
