@@ -100,7 +100,8 @@ class Outputs {
     const std::filesystem::path path =
         std::filesystem::path(line_.svg) /
         (stem + "-" + std::to_string(number) + ".svg");
-    const std::string drawing = svg_drawing(p, o);
+    const std::string drawing = svg_drawing(
+        {file, number, "", p, o, labels_of(UnitSystem::Us)});
     std::FILE* out = std::fopen(path.c_str(), "wb");
     const bool written =
         out != nullptr &&

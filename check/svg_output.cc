@@ -182,7 +182,9 @@ void draw_thrust_curve(Svg& svg, const solver::PROBLEM& p,
 
 }  // namespace
 
-std::string svg_drawing(const solver::PROBLEM& p, const SecondOpinion& o) {
+std::string svg_drawing(const Drawing& d) {
+  const solver::PROBLEM& p = d.problem;
+  const SecondOpinion& o = d.opinion;
   Svg svg;
   svg.raw(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -50,14 +50,7 @@ Angles angles_of(const PROBLEM& p) {
   return k;
 }
 
-bool has_thrust(const PROBLEM& p) {
-  const double values[] = {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC};
-  for (const double v : values) {
-    if (!std::isfinite(v)) return false;
-  }
-  return p.YC > 0.0 && p.XG >= 0.0 && p.GAMMA >= 0.0 && p.WSC >= 0.0 &&
-         p.PHI >= 0.0 && p.PHI < 90.0 && p.BETA >= -p.PHI && p.BETA < 90.0;
-}
+bool has_thrust(const PROBLEM& p) { return domain_of(p) == Domain::Inside; }
 
 // A wall height and the ground above its heel.
 struct Ground {
@@ -362,6 +355,20 @@ class HeightIntegral {
 };
 
 }  // namespace
+
+Domain domain_of(const PROBLEM& p) {
+  const double values[] = {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC};
+  for (const double v : values) {
+    if (!std::isfinite(v)) return Domain::NotFinite;
+  }
+  if (!(p.YC > 0.0)) return Domain::WallHeight;
+  if (!(p.XG >= 0.0)) return Domain::SlopeEnd;
+  if (!(p.GAMMA >= 0.0)) return Domain::UnitWeight;
+  if (!(p.WSC >= 0.0)) return Domain::Surcharge;
+  if (!(p.PHI >= 0.0 && p.PHI < 90.0)) return Domain::Friction;
+  if (!(p.BETA >= -p.PHI && p.BETA < 90.0)) return Domain::WallFriction;
+  return Domain::Inside;
+}
 
 LARGEST_THRUST maximize_thrust(const PROBLEM& problem) {
   LARGEST_THRUST out;

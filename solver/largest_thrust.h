@@ -45,6 +45,21 @@ struct PROBLEM;
 // The value of a result that does not exist.
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The first condition above that a problem breaks, in the order listed.
+enum class Domain {
+  Inside,        // every condition holds: a largest thrust can be sought
+  NotFinite,     // some value is infinite or NaN
+  WallHeight,    // YC <= 0
+  SlopeEnd,      // XG < 0
+  UnitWeight,    // GAMMA < 0
+  Surcharge,     // WSC < 0
+  Friction,      // PHI outside [0, 90)
+  WallFriction,  // BETA outside [-PHI, 90)
+};
+
+// Returns where `problem` stands against the domain of a thrust.
+Domain domain_of(const PROBLEM& problem);
+
 // The largest horizontal thrust over planes through the heel.
 struct LARGEST_THRUST {
   double PAH = kNaN;    // k/ft; NaN when none exists

@@ -279,6 +279,41 @@ TEST(MaximizeThrust, NoThrustForValuesOutsideItsDomain) {
   }
 }
 
+TEST(DomainOf, NamesTheFirstConditionBroken) {
+  struct Case {
+    const char* what;
+    double PROBLEM::*value;
+    double x;
+    Domain domain;
+  };
+  const Case cases[] = {
+      {"YC NaN", &PROBLEM::YC, std::nan(""), Domain::NotFinite},
+      {"YG -inf", &PROBLEM::YG, -kInf, Domain::NotFinite},
+      {"no wall", &PROBLEM::YC, 0.0, Domain::WallHeight},
+      {"G behind the wall", &PROBLEM::XG, -1.0, Domain::SlopeEnd},
+      {"negative weight", &PROBLEM::GAMMA, -0.1, Domain::UnitWeight},
+      {"negative surcharge", &PROBLEM::WSC, -1.0, Domain::Surcharge},
+      {"PHI below 0", &PROBLEM::PHI, -1.0, Domain::Friction},
+      {"PHI 90", &PROBLEM::PHI, 90.0, Domain::Friction},
+      {"BETA below -PHI", &PROBLEM::BETA, -28.5, Domain::WallFriction},
+      {"BETA 90", &PROBLEM::BETA, 90.0, Domain::WallFriction},
+      {"PHI typed as -0", &PROBLEM::PHI, -0.0, Domain::Inside},
+      {"G below the heel", &PROBLEM::YG, -5.0, Domain::Inside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PROBLEM p = default_problem();
+    p.BETA = 0.0;
+    p.*c.value = c.x;
+    EXPECT_EQ(domain_of(p), c.domain);
+  }
+  // With no wall and G behind it, the wall is named: the first broken.
+  PROBLEM both = default_problem();
+  both.YC = -1.0;
+  both.XG = -1.0;
+  EXPECT_EQ(domain_of(both), Domain::WallHeight);
+}
+
 TEST(MaximizeThrust, EdgesOfTheDomainHaveDefinedAnswers) {
   const double H = 16.375, GAMMA = 0.12;
   // No ground above the heel in front of the wall: no wedge has weight.
