@@ -15,6 +15,9 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// A right angle in the program's degrees: THETA of the vertical at PHI = 0.
+constexpr double kVertical = DPR * (M_PI / 2.0);
+
 // The built-in default problem, with its two single-precision constants.
 PROBLEM default_problem() {
   return {16.375, 3.75,
@@ -350,7 +353,7 @@ TEST(MaximizeThrust, EdgesOfTheDomainHaveDefinedAnswers) {
   }
 
   // PHI = 0 and BETA = 0 on level ground: every plane gives the fluid's
-  // thrust, which is returned with one of its planes.
+  // thrust, which is returned with the steepest plane, the vertical.
   {
     const PROBLEM p = {H, 0.0, H, GAMMA, 0.0, 0.0, 1.5};
     const LARGEST_THRUST r = maximize_thrust(p);
@@ -359,16 +362,17 @@ TEST(MaximizeThrust, EdgesOfTheDomainHaveDefinedAnswers) {
   }
 
   // BETA = -PHI, the least wall friction with a thrust: the denominator
-  // vanishes only at the true vertical, a hair beyond the steepest plane.
-  // Under ground falling from C, the steepest plane holds the most: a wedge
-  // against the wall back, whose thrust tends to GAMMA H^2 cos^2(PHI) / 2.
+  // vanishes at the vertical, where the wedge vanishes too. Under ground
+  // falling from C, the steepest planes hold the most: wedges against the
+  // wall back, whose thrust tends to GAMMA H^2 cos^2(PHI) / 2.
   {
     const PROBLEM p = {H, 5.0, 14.0, GAMMA, 30.0, -30.0, 1.0};
     const LARGEST_THRUST r = maximize_thrust(p);
     const double against_wall =
         0.5 * GAMMA * H * H * std::pow(std::cos(30.0 / DPR), 2);
     EXPECT_NEAR(r.PAH, against_wall, 1e-6 * against_wall);
-    EXPECT_NEAR(r.THETA, 60.0, 1e-6);
+    EXPECT_EQ(r.THETA, kVertical - 30.0);
+    EXPECT_EQ(r.XB, 0.0);
     for (const double THETA : {1.0, 20.0, 40.0, 59.9}) {
       EXPECT_LT(wedge_thrust(p, THETA), r.PAH);
     }
@@ -393,9 +397,11 @@ TEST(PlaneThrust, AgreesWithTheWedgeDrawnPlaneByPlane) {
     // The largest thrust is the top of the same curve.
     const LARGEST_THRUST top = maximize_thrust(p);
     EXPECT_NEAR(plane_thrust(p, top.THETA), top.PAH, 1e-12 * top.PAH);
-    // Only planes above the PHI line and up to the vertical have a thrust.
+    // Only planes above the PHI line and up to the vertical have a thrust,
+    // and the vertical cuts off nothing.
     EXPECT_TRUE(std::isnan(plane_thrust(p, 0.0)));
-    EXPECT_TRUE(std::isnan(plane_thrust(p, 90.0 - p.PHI + 1e-9)));
+    EXPECT_NEAR(plane_thrust(p, kVertical - p.PHI), 0.0, 1e-12 * top.PAH);
+    EXPECT_TRUE(std::isnan(plane_thrust(p, kVertical - p.PHI + 1e-9)));
   }
   PROBLEM no_thrust = default_problem();
   no_thrust.GAMMA = std::nan("");
@@ -628,6 +634,144 @@ TEST(MaximizeThrust, AgreesWithAnIndependentScanOnAnyGround) {
       EXPECT_EQ(maximize_thrust(p).PAH, 0.0);  // no ground above the heel
     } else {
       expect_scan_agrees(p);
+    }
+  }
+}
+
+TEST(MaximizeThrust, FlatThrustGivesTheVerticalAndItsArm) {
+  // A fluid: PHI 0 and BETA 0 with level ground from the wall back, or with
+  // G as high as C and no surcharge. Every plane gives the same thrust, so
+  // rounding alone would pick one, or the limit at the PHI line.
+  Draw draw(15);
+  for (int i = 0; i < 500; ++i) {
+    PROBLEM p = {draw(1.0, 40.0), 0.0, 0.0, draw(0.09, 0.14), 0.0, 0.0,
+                 draw(0.0, 3.0)};
+    if (i % 2 == 0) {
+      p.YG = draw(0.5, 45.0);
+    } else {
+      p.XG = draw(0.5, 40.0);
+      p.YG = p.YC;
+      p.WSC = 0.0;
+    }
+    SCOPED_TRACE(testing::Message() << "YC " << p.YC << " XG " << p.XG << " YG "
+                                    << p.YG << " WSC " << p.WSC);
+    // The fluid's pressure grows from the ground, h below it, and the
+    // thrust P(z) on the top z of the wall is its integral.
+    const auto integral = [&p](double h) {
+      return (p.GAMMA * h / 6.0 + p.WSC / 2.0) * h * h;
+    };
+    const double PAH = (0.5 * p.GAMMA * p.YG + p.WSC) * p.YG;
+    const double ARM =
+        (integral(p.YG) - integral(std::max(p.YG - p.YC, 0.0))) / PAH;
+
+    const LARGEST_THRUST r = maximize_thrust(p);
+    EXPECT_NEAR(r.PAH, PAH, 1e-12 * PAH);
+    EXPECT_EQ(r.THETA, kVertical);
+    EXPECT_EQ(r.XB, 0.0);
+    EXPECT_NEAR(find_resultant_height(p), ARM, 1e-9 * ARM);
+  }
+}
+
+TEST(MaximizeThrust, PhiLineLimitNeverWinsATie) {
+  // PHI 0 with ground falling to G and no surcharge: the planes beyond G
+  // all give the limit when (YC - YG) XG = YG^2 tan(BETA), and the slope's
+  // stationary plane lies at G. The steepest of them, through G up to
+  // rounding, is returned, with its ARM.
+  Draw draw(16);
+  for (int i = 0; i < 200; ++i) {
+    PROBLEM p = {draw(5.0, 40.0), 0.0, 0.0, draw(0.09, 0.14), 0.0,
+                 draw(1.0, 30.0), 0.0};
+    p.YG = p.YC * draw(0.2, 0.8);
+    p.XG = p.YG * p.YG * std::tan(p.BETA / DPR) / (p.YC - p.YG);
+    SCOPED_TRACE(testing::Message() << "YC " << p.YC << " XG " << p.XG << " YG "
+                                    << p.YG << " BETA " << p.BETA);
+    const double limit = 0.5 * p.GAMMA * p.YG * p.YG;
+    const LARGEST_THRUST r = maximize_thrust(p);
+    EXPECT_NEAR(r.PAH, limit, 1e-12 * limit);
+    EXPECT_NEAR(r.XB, p.XG, 1e-9 * p.XG);
+    EXPECT_FALSE(std::isnan(find_resultant_height(p)));
+  }
+}
+
+TEST(MaximizeThrust, BetaMinusPhiReachesTheLimitAtTheVertical) {
+  struct Case {
+    const char* what;
+    PROBLEM p;
+    double PAH, ARM;
+  };
+  const auto cos2 = [](double PHI) { return std::pow(std::cos(PHI / DPR), 2); };
+  const double H = 16.375, GAMMA = 0.12;
+  const Case cases[] = {
+      {"rising a little, surcharge beyond G",
+       {37.124, 12.315, 37.334, 0.091, 44.992, -44.992, 1.641},
+       0.5 * 0.091 * 37.124 * 37.124 * cos2(44.992),
+       37.124 / 3.0},
+      {"falling steeply to G",
+       {9.079, 0.62, 5.896, 0.121, 40.375, -40.375, 0.08},
+       0.5 * 0.121 * 9.079 * 9.079 * cos2(40.375),
+       9.079 / 3.0},
+      {"unbroken falling slope", unbroken_slope(30.0, -30.0),
+       0.5 * 0.12 * H * H * cos2(30.0), H / 3.0},
+      {"level from the wall back",
+       {H, 0.0, H, GAMMA, 30.0, -30.0, 1.5},
+       (0.5 * GAMMA * H + 1.5) * H * cos2(30.0),
+       H * (GAMMA * H + 4.5) / (3.0 * (GAMMA * H + 3.0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LARGEST_THRUST r = maximize_thrust(c.p);
+    EXPECT_NEAR(r.PAH, c.PAH, 1e-12 * c.PAH);
+    EXPECT_EQ(r.THETA, kVertical - c.p.PHI);
+    EXPECT_EQ(r.XB, 0.0);
+    // The vertical is the steepest plane of the curve, and the top of it.
+    EXPECT_NEAR(plane_thrust(c.p, r.THETA), r.PAH, 1e-12 * r.PAH);
+    for (const double part : {0.25, 0.5, 0.75, 0.999}) {
+      EXPECT_LT(wedge_thrust(c.p, (90.0 - c.p.PHI) * part), r.PAH);
+    }
+    EXPECT_NEAR(find_resultant_height(c.p), c.ARM, 1e-9 * c.ARM);
+  }
+  // The first problem's thrust worked out in exact arithmetic, with the
+  // same DPR.
+  const double exact = 31.362610026388759;
+  EXPECT_NEAR(maximize_thrust(cases[0].p).PAH, exact, 1e-9 * exact);
+
+  // G all but at C: planes all but vertical reach the level ground, and
+  // hold what they hold where it meets the wall back.
+  const PROBLEM near_c = {H, 1e-310, 18.25, 0.11, 28.0, -28.0, 1.5};
+  PROBLEM at_c = near_c;
+  at_c.XG = 0.0;
+  const double PAH = maximize_thrust(at_c).PAH;
+  EXPECT_NEAR(maximize_thrust(near_c).PAH, PAH, 1e-12 * PAH);
+}
+
+// Equal, or both NaN.
+void expect_same(double actual, double expected) {
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(actual)) << actual;
+  } else {
+    EXPECT_EQ(actual, expected);
+  }
+}
+
+TEST(MaximizeThrust, PhiTypedAsMinusZeroIsPhiZero) {
+  const PROBLEM problems[] = {
+      {16.375, 0.0, 16.375, 0.12, 0.0, 0.0, 1.5},      // a fluid: the vertical
+      {16.375, 3.75, 18.25, 0.11, 0.0, 26.5651, 1.5},  // the PHI-line limit
+      {16.375, 6.0, 12.0, 0.12, 0.0, 5.0, 0.0},        // falling to G
+  };
+  for (const PROBLEM& p : problems) {
+    SCOPED_TRACE(testing::Message() << "XG " << p.XG << " BETA " << p.BETA);
+    PROBLEM minus = p;
+    minus.PHI = -0.0;
+    const LARGEST_THRUST expected = maximize_thrust(p);
+    const LARGEST_THRUST r = maximize_thrust(minus);
+    ASSERT_GT(expected.PAH, 0.0);
+    expect_same(r.PAH, expected.PAH);
+    expect_same(r.THETA, expected.THETA);
+    expect_same(r.XB, expected.XB);
+    expect_same(find_resultant_height(minus), find_resultant_height(p));
+    for (const double THETA : {1e-3, 10.0, 45.0, kVertical}) {
+      expect_same(plane_thrust(minus, THETA), plane_thrust(p, THETA));
     }
   }
 }
