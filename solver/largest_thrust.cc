@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "solver/wedge_solver.h"
 
@@ -12,40 +13,47 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// A plane through the heel is held by its cotangent CT: B lies at x = CT y.
-// Dividing sin(RHO - PHI) and cos(RHO - PHI - BETA) by sin(RHO) turns the
-// thrust into
+// A right angle in the program's degrees: DPR is a little more than 180 / pi,
+// so the vertical lies at 90.000001, not at 90.
+constexpr double kRightAngle = DPR * (std::numbers::pi / 2.0);
+
+// Thrusts this close count as equal: several times the rounding of a thrust,
+// and far inside the error promised for the largest.
+constexpr double kTie = 1e-12;
+
+// A plane through the heel is held by its cotangent CT: B lies at x = CT y,
+// and CT = 0 is the vertical through the wall back. Dividing sin(RHO - PHI)
+// and cos(RHO - PHI - BETA) by sin(RHO) turns the thrust into
 //
 //   PAH = W(CT) cos(BETA) (cos PHI - sin PHI CT) / (sin(PHI + BETA)
 //                                                   + cos(PHI + BETA) CT),
 //
 // whose angle terms do not depend on the wall height: they are worked out
 // once per problem. The denominator is positive for every plane while
-// -PHI <= BETA < 90 (at BETA = -PHI it vanishes only at the true vertical,
-// which lies beyond the steepest plane, at 90 degrees over DPR).
+// -PHI <= BETA < 90; at BETA = -PHI it vanishes at the vertical, where W
+// vanishes too.
 struct Angles {
   double cos_phi = 0.0;
   double sin_phi = 0.0;
   double sin_phi_beta = 0.0;
   double cos_phi_beta = 0.0;
   double cos_beta = 0.0;
-  double ct_steepest = 0.0;  // the plane at THETA = 90 - PHI
-  double ct_phi = 0.0;       // the PHI line; infinite when PHI = 0
+  double ct_phi = 0.0;  // the PHI line; infinite when PHI = 0
 };
 
 Angles angles_of(const PROBLEM& p) {
-  const double phi = p.PHI / DPR;
-  const double phi_beta = (p.PHI + p.BETA) / DPR;
+  // PHI typed as -0 is PHI = 0: a negative zero sine would turn the sign of
+  // the zero terms below and, through them, the rounding of the roots.
+  const double PHI = p.PHI + 0.0;
+  const double phi = PHI / DPR;
+  const double phi_beta = (PHI + p.BETA) / DPR;
   const double beta = p.BETA / DPR;
-  const double steepest = 90.0 / DPR;
   Angles k;
   k.cos_phi = std::cos(phi);
   k.sin_phi = std::sin(phi);
   k.sin_phi_beta = std::sin(phi_beta);
   k.cos_phi_beta = std::cos(phi_beta);
   k.cos_beta = std::cos(beta);
-  k.ct_steepest = std::cos(steepest) / std::sin(steepest);
-  // PHI = -0 has a negative zero sine: the PHI line is still horizontal.
   k.ct_phi = k.sin_phi > 0.0 ? k.cos_phi / k.sin_phi : kInfinity;
   return k;
 }
@@ -65,7 +73,7 @@ struct Ground {
 // is a smooth function of the wall height.
 enum class Peak {
   None,        // no plane cuts off any weight
-  Steepest,    // the plane at THETA = 90 - PHI
+  Vertical,    // the vertical plane, a limit at BETA = -PHI
   SlopeFirst,  // the stationary planes with B on CG, steeper first
   SlopeSecond,
   AtG,         // the plane through G
@@ -110,23 +118,41 @@ struct PlaneThrust {
       : k(angles),
         g(ground),
         ct_g(g.YG > 0.0 ? g.XG / g.YG : kInfinity),
-        slope(g.XG > 0.0 && k.ct_steepest < std::min(ct_g, k.ct_phi)),
+        slope(g.XG > 0.0 && 0.0 < std::min(ct_g, k.ct_phi)),
         level(g.YG > 0.0 && ct_g < k.ct_phi),
         rise(slope ? (g.YG - g.YC) / g.XG : 0.0),
         WG((0.5 * g.GAMMA * g.YC) * g.XG),
         per_ft(0.5 * g.GAMMA * g.YG + g.WSC) {}
 
-  // The angle terms of the thrust, the same for every wall height.
-  double factor(double ct) const {
-    return k.cos_beta * (k.cos_phi - k.sin_phi * ct) /
-           (k.sin_phi_beta + k.cos_phi_beta * ct);
+  // The thrust of a wedge of weight W cut off by the plane CT, with the
+  // angle terms that are the same for every wall height. W is divided by
+  // the denominator first: at BETA = -PHI both vanish with CT, and their
+  // quotient stays finite where 1 / CT would not.
+  double thrust(double W, double ct) const {
+    return W / (k.sin_phi_beta + k.cos_phi_beta * ct) *
+           (k.cos_beta * (k.cos_phi - k.sin_phi * ct));
+  }
+
+  // The vertical plane cuts off nothing and holds nothing, except at
+  // BETA = -PHI: there the factor grows like 1 / CT as W vanishes like CT,
+  // and the thrust of ever steeper planes tends to W'(0) cos(BETA) cos(PHI) /
+  // cos(PHI + BETA), which stands as the vertical plane's.
+  Thrust vertical() const {
+    double PAH = 0.0;
+    if (k.sin_phi_beta == 0.0) {
+      const double rate = g.XG > 0.0   ? 0.5 * g.GAMMA * g.YC * g.YC
+                          : g.YG > 0.0 ? per_ft * g.YG
+                                       : 0.0;
+      PAH = rate * (k.cos_beta * k.cos_phi / k.cos_phi_beta);
+    }
+    return Thrust{PAH, 0.0, 0.0, Peak::Vertical};
   }
 
   // B on CG: the triangle ACB, of base YC and height XB.
   Thrust on_slope(double ct, Peak peak) const {
     const double XB = ct * g.YC / (1.0 - rise * ct);
     const double W = (0.5 * g.GAMMA * g.YC) * XB;
-    return Thrust{W * factor(ct), ct, XB, peak};
+    return Thrust{thrust(W, ct), ct, XB, peak};
   }
 
   // B on the level ground: the triangle ACG, then the triangle AGB and the
@@ -134,11 +160,12 @@ struct PlaneThrust {
   Thrust on_level(double ct, Peak peak) const {
     const double XB = ct * g.YG;
     const double W = WG + per_ft * (XB - g.XG);
-    return Thrust{W * factor(ct), ct, XB, peak};
+    return Thrust{thrust(W, ct), ct, XB, peak};
   }
 
   // The plane CT, on whichever piece of the ground it meets.
   Thrust at(double ct) const {
+    if (!(ct > 0.0)) return vertical();
     if (slope && ct < ct_g) return on_slope(ct, Peak::None);
     if (level) return on_level(ct, Peak::None);
     return Thrust{};
@@ -157,46 +184,38 @@ struct PlaneThrust {
 // The plane of largest thrust for the ground `g`. The thrust is W(CT) times
 // a smooth factor; W is smooth while B stays on one piece of the ground, so
 // the largest thrust lies at a stationary plane of a piece, at the plane
-// through G, at the steepest plane, or is approached at the PHI line. On
-// either piece, the derivative of the thrust has a quadratic for numerator.
+// through G, at the vertical, or is approached at the PHI line. On either
+// piece, the derivative of the thrust has a quadratic for numerator.
+//
+// The candidates are weighed steepest first, and a later one wins only by
+// more than kTie: planes that tie, as every plane does where the thrust is
+// flat, leave the steepest of them, whatever their last bits say.
 Thrust largest(const Angles& k, const Ground& g) {
   const PlaneThrust planes(k, g);
   const double ct_g = planes.ct_g;
-  const bool slope = planes.slope;
-  const bool level = planes.level;
-  const double rise = planes.rise;
-  const double WG = planes.WG;
-  const double per_ft = planes.per_ft;
-  const auto factor = [&planes](double ct) { return planes.factor(ct); };
-  const auto on_slope = [&planes](double ct, Peak peak) {
-    return planes.on_slope(ct, peak);
-  };
-  const auto on_level = [&planes](double ct, Peak peak) {
-    return planes.on_level(ct, peak);
-  };
 
-  // A thrust that overflows to NaN must not leave the others to win.
+  // A thrust lost to overflow must not leave the others to win.
   Thrust best;
   bool lost = false;
   const auto weigh = [&best, &lost](const Thrust& t) {
     if (std::isnan(t.PAH)) lost = true;
-    if (t.PAH > best.PAH) best = t;
+    if (t.PAH > best.PAH + kTie * best.PAH) best = t;
   };
-  weigh(slope   ? on_slope(k.ct_steepest, Peak::Steepest)
-        : level ? on_level(k.ct_steepest, Peak::Steepest)
-                : Thrust{});
+  weigh(planes.vertical());
 
+  // A root at 0 is the vertical, weighed above: the formulas of the pieces
+  // give 0 / 0 there at BETA = -PHI.
   double roots[2];
-  if (slope) {
+  if (planes.slope) {
     // With W = GAMMA YC^2 CT / (2 (1 - rise CT)), the terms in CT^3 cancel.
     const double end = std::min(ct_g, k.ct_phi);
     const int n = solve_quadratic(
-        rise * k.cos_beta - k.sin_phi * k.cos_phi_beta,
+        planes.rise * k.cos_beta - k.sin_phi * k.cos_phi_beta,
         -2.0 * k.sin_phi * k.sin_phi_beta, k.cos_phi * k.sin_phi_beta, roots);
     for (int i = 0; i < n; ++i) {
-      if (roots[i] >= k.ct_steepest && roots[i] < end) {
-        weigh(
-            on_slope(roots[i], i == 0 ? Peak::SlopeFirst : Peak::SlopeSecond));
+      if (roots[i] > 0.0 && roots[i] < end) {
+        weigh(planes.on_slope(roots[i],
+                              i == 0 ? Peak::SlopeFirst : Peak::SlopeSecond));
       }
     }
   }
@@ -204,29 +223,35 @@ Thrust largest(const Angles& k, const Ground& g) {
   // thrust's slope against CT jumps up there: with WSC >= 0 the plane
   // through G is never a strict peak, but it settles a tie between the two
   // pieces' stationary planes when both lie at G.
-  if (slope && level) {
-    weigh({WG * factor(ct_g), ct_g, g.XG, Peak::AtG});
+  if (planes.slope && planes.level) {
+    weigh({planes.thrust(planes.WG, ct_g), ct_g, g.XG, Peak::AtG});
   }
-  if (level) {
-    // W = alpha CT + beta on this piece.
-    const double alpha = per_ft * g.YG;
-    const double beta = WG - per_ft * g.XG;
-    const double start = std::max(ct_g, k.ct_steepest);
-    const int n = solve_quadratic(
-        alpha * k.sin_phi * k.cos_phi_beta,
-        2.0 * alpha * k.sin_phi * k.sin_phi_beta,
-        beta * k.cos_beta - alpha * k.cos_phi * k.sin_phi_beta, roots);
+  // W = alpha CT + beta on the level piece, which begins at G: a stationary
+  // plane of that formula before G meets CG, where W is another. The
+  // quadratic is divided by alpha, so that no coefficient overflows while
+  // the thrust itself fits a double; a root lost to NaN means a weight that
+  // does not. With alpha = 0, W is constant there and the factor falls: the
+  // piece holds most at its start.
+  const double alpha = planes.per_ft * g.YG;
+  if (planes.level && alpha > 0.0) {
+    const double beta = planes.WG - planes.per_ft * g.XG;
+    const double q0 = beta / alpha * k.cos_beta - k.cos_phi * k.sin_phi_beta;
+    const int n = solve_quadratic(k.sin_phi * k.cos_phi_beta,
+                                  2.0 * k.sin_phi * k.sin_phi_beta, q0, roots);
     for (int i = 0; i < n; ++i) {
-      if (roots[i] >= start && roots[i] < k.ct_phi) {
-        weigh(
-            on_level(roots[i], i == 0 ? Peak::LevelFirst : Peak::LevelSecond));
+      if (std::isnan(roots[i])) lost = true;
+      if (roots[i] > 0.0 && roots[i] >= ct_g && roots[i] < k.ct_phi) {
+        weigh(planes.on_level(roots[i],
+                              i == 0 ? Peak::LevelFirst : Peak::LevelSecond));
       }
     }
     // At PHI = 0 the level piece runs on without end: W grows like CT while
-    // the factor falls like 1 / CT.
+    // the factor falls like 1 / CT. Weighed last, the limit wins only where
+    // the thrust still rises toward it; where it is flat, the planes of the
+    // piece give as much.
     if (k.ct_phi == kInfinity) {
-      const double limit = alpha * (k.cos_beta * k.cos_phi / k.cos_phi_beta);
-      if (limit > best.PAH) best = {limit, kInfinity, kNaN, Peak::PhiLine};
+      weigh({alpha * (k.cos_beta * k.cos_phi / k.cos_phi_beta), kInfinity, kNaN,
+             Peak::PhiLine});
     }
   }
   if (lost) best.PAH = kNaN;
@@ -374,8 +399,6 @@ LARGEST_THRUST maximize_thrust(const PROBLEM& problem) {
   LARGEST_THRUST out;
   if (!has_thrust(problem)) return out;
   const Angles k = angles_of(problem);
-  // A PHI a rounding short of 90 leaves no plane above the PHI line.
-  if (!(k.ct_phi > k.ct_steepest)) return out;
   const Thrust t = largest(k, ground_of(problem));
   if (!std::isfinite(t.PAH)) return out;
   out.PAH = t.PAH;
@@ -390,10 +413,11 @@ LARGEST_THRUST maximize_thrust(const PROBLEM& problem) {
 
 double plane_thrust(const PROBLEM& problem, double THETA) {
   if (!has_thrust(problem)) return kNaN;
-  if (!(THETA > 0.0 && THETA <= 90.0 - problem.PHI)) return kNaN;
+  if (!(THETA > 0.0 && THETA <= kRightAngle - problem.PHI)) return kNaN;
   const Angles k = angles_of(problem);
   const double RHO = (problem.PHI + THETA) / DPR;
-  const double ct = std::cos(RHO) / std::sin(RHO);
+  // Rounding can carry the vertical a hair past itself.
+  const double ct = std::max(std::cos(RHO) / std::sin(RHO), 0.0);
   const Ground g = ground_of(problem);
   return PlaneThrust(k, g).at(ct).PAH;
 }
@@ -401,7 +425,6 @@ double plane_thrust(const PROBLEM& problem, double THETA) {
 double find_resultant_height(const PROBLEM& problem) {
   if (!has_thrust(problem)) return kNaN;
   const Angles k = angles_of(problem);
-  if (!(k.ct_phi > k.ct_steepest)) return kNaN;
   const Thrust top = largest(k, ground_of(problem));
   if (!(top.PAH > 0.0) || !std::isfinite(top.PAH) ||
       top.peak == Peak::PhiLine) {

@@ -16,8 +16,17 @@
 //
 //   PAH = W sin(RHO - PHI) cos(BETA) / cos(RHO - PHI - BETA).
 //
-// Angles become radians by division by DPR, as in the search. THETA runs
-// over (0, 90 - PHI]: from the PHI line, excluded, to the vertical.
+// Angles become radians by division by DPR, as in the search, so a right
+// angle is DPR pi / 2 = 90.000001 degrees: DPR is a little more than
+// 180 / pi. THETA runs over (0, DPR pi / 2 - PHI]: from the PHI line,
+// excluded, to the vertical through the wall back, included. The vertical
+// plane cuts off nothing and holds nothing, except at BETA = -PHI: there the
+// thrust of ever steeper planes tends to a limit, which is taken as the
+// vertical plane's own,
+//
+//   PAH = W'(0) cos^2(PHI),  W'(0) = GAMMA YC^2 / 2 where XG > 0 (B near C
+//                            on CG), (GAMMA YG / 2 + WSC) YG where XG = 0
+//                            and YG > 0, and 0 where no ground is there.
 //
 // A problem has a thrust only where every value is finite and
 //
@@ -26,12 +35,12 @@
 //
 // elsewhere every result is NaN. (Below -PHI the wall friction lets the
 // thrust of planes near the vertical grow without bound; at -PHI it stays
-// bounded, and the steepest plane may give the largest; at 90 and beyond
-// the wall holds nothing horizontally.) YG may take any value: below YC the
-// ground falls from C to G, and at YG <= 0 the level part lies at or below
-// the heel and no plane reaches it. XG = 0 puts the level ground at YG right
-// from the wall back; with YG < YC the top of the wall then stands clear of
-// the soil. A plane parallel to CG never meets it, since it meets the level
+// bounded, and its limit at the vertical may be the largest; at 90 and
+// beyond the wall holds nothing horizontally.) YG may take any value: below
+// YC the ground falls from C to G, and at YG <= 0 the level part lies at or
+// below the heel and no plane reaches it. XG = 0 puts the level ground at YG
+// right from the wall back; with YG < YC the top of the wall then stands clear
+// of the soil. A plane parallel to CG never meets it, since it meets the level
 // ground beyond G first, so no plane has B at infinity.
 
 #pragma once
@@ -71,25 +80,33 @@ struct LARGEST_THRUST {
 // error of at most 1e-9, with the THETA of the plane that gives it and the XB
 // where that plane meets the ground. The thrust is smooth in the plane's
 // angle while B stays on CG or on the level ground; each piece is maximised
-// on its own and the plane through G is weighed as well.
+// on its own, and the plane through G and the vertical are weighed as well.
+//
+// Planes whose thrusts agree to a relative 1e-12 tie, and the steepest of
+// them is returned: a flatter plane, or the limit at the PHI line, wins only
+// by more. Where every plane gives the same thrust, a fluid's (PHI = 0 and
+// BETA = 0 with XG = 0, or with YG = YC and WSC = 0), that is the vertical:
+// THETA is DPR pi / 2, XB is 0, and find_resultant_height gives the ARM.
+// Where the vertical gives the largest thrust at BETA = -PHI, XB is 0 too.
 //
 // Where the thrust only approaches its largest value as the plane tends to
 // the PHI line, PAH is that limit, THETA is 0 and XB is NaN. This can happen
 // only at PHI = 0 with YG > 0, where ever flatter planes cut off ever longer
-// wedges whose thrust tends to (GAMMA YG / 2 + WSC) YG.
+// wedges whose thrust tends to (GAMMA YG / 2 + WSC) YG, and only while the
+// thrust of the planes beyond G still rises toward it: where those planes
+// all give the limit, the steepest of them is returned.
 // Where no plane cuts off any weight (XG = 0 with YG <= 0: no ground above
 // the heel in front of the wall; or GAMMA = 0 with no surcharge on any
 // wedge), PAH is 0 and THETA and XB are NaN.
-// Where planes tie (PHI = 0 with BETA = 0 on level ground gives every plane
-// the same thrust), any of them may be returned.
 // Every result is NaN for a problem without a thrust (see above) and when
 // the thrust is too large for a double. Never fails otherwise.
 LARGEST_THRUST maximize_thrust(const PROBLEM& problem);
 
 // Returns the horizontal thrust that holds the wedge cut off by the plane at
 // THETA above the PHI line, for the ground and the formula above: the curve
-// whose top maximize_thrust finds. NaN for a problem without a thrust, and
-// for THETA outside (0, 90 - PHI].
+// whose top maximize_thrust finds: at the THETA of a plane that
+// maximize_thrust returns, this is its PAH to within rounding. NaN for a
+// problem without a thrust, and for THETA outside (0, DPR pi / 2 - PHI].
 double plane_thrust(const PROBLEM& problem, double THETA);
 
 // Returns ARM, the height in ft above the heel of the resultant of the

@@ -1,7 +1,10 @@
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,9 @@ namespace wall::solver {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A right angle in the program's degrees: THETA of the vertical at PHI = 0.
+constexpr double kVertical = DPR * (M_PI / 2.0);
 
 // The built-in default problem, with its two single-precision constants.
 PROBLEM default_problem() {
@@ -347,7 +353,7 @@ TEST(MaximizeThrust, EdgesOfTheDomainHaveDefinedAnswers) {
   }
 
   // PHI = 0 and BETA = 0 on level ground: every plane gives the fluid's
-  // thrust, which is returned with one of its planes.
+  // thrust, which is returned with the steepest plane, the vertical.
   {
     const PROBLEM p = {H, 0.0, H, GAMMA, 0.0, 0.0, 1.5};
     const LARGEST_THRUST r = maximize_thrust(p);
@@ -356,16 +362,17 @@ TEST(MaximizeThrust, EdgesOfTheDomainHaveDefinedAnswers) {
   }
 
   // BETA = -PHI, the least wall friction with a thrust: the denominator
-  // vanishes only at the true vertical, a hair beyond the steepest plane.
-  // Under ground falling from C, the steepest plane holds the most: a wedge
-  // against the wall back, whose thrust tends to GAMMA H^2 cos^2(PHI) / 2.
+  // vanishes at the vertical, where the wedge vanishes too. Under ground
+  // falling from C, the steepest planes hold the most: wedges against the
+  // wall back, whose thrust tends to GAMMA H^2 cos^2(PHI) / 2.
   {
     const PROBLEM p = {H, 5.0, 14.0, GAMMA, 30.0, -30.0, 1.0};
     const LARGEST_THRUST r = maximize_thrust(p);
     const double against_wall =
         0.5 * GAMMA * H * H * std::pow(std::cos(30.0 / DPR), 2);
     EXPECT_NEAR(r.PAH, against_wall, 1e-6 * against_wall);
-    EXPECT_NEAR(r.THETA, 60.0, 1e-6);
+    EXPECT_EQ(r.THETA, kVertical - 30.0);
+    EXPECT_EQ(r.XB, 0.0);
     for (const double THETA : {1.0, 20.0, 40.0, 59.9}) {
       EXPECT_LT(wedge_thrust(p, THETA), r.PAH);
     }
@@ -390,9 +397,11 @@ TEST(PlaneThrust, AgreesWithTheWedgeDrawnPlaneByPlane) {
     // The largest thrust is the top of the same curve.
     const LARGEST_THRUST top = maximize_thrust(p);
     EXPECT_NEAR(plane_thrust(p, top.THETA), top.PAH, 1e-12 * top.PAH);
-    // Only planes above the PHI line and up to the vertical have a thrust.
+    // Only planes above the PHI line and up to the vertical have a thrust,
+    // and the vertical cuts off nothing.
     EXPECT_TRUE(std::isnan(plane_thrust(p, 0.0)));
-    EXPECT_TRUE(std::isnan(plane_thrust(p, 90.0 - p.PHI + 1e-9)));
+    EXPECT_NEAR(plane_thrust(p, kVertical - p.PHI), 0.0, 1e-12 * top.PAH);
+    EXPECT_TRUE(std::isnan(plane_thrust(p, kVertical - p.PHI + 1e-9)));
   }
   PROBLEM no_thrust = default_problem();
   no_thrust.GAMMA = std::nan("");
@@ -409,6 +418,11 @@ TEST(FindResultantHeight, MatchesClosedForms) {
   const auto level_arm = [&](double q) {
     return H * (GAMMA * H + 3.0 * q) / (3.0 * (GAMMA * H + 2.0 * q));
   };
+  // Level ground at h above the heel and below the top: P(z) is 0 down to
+  // the ground and has a corner there, where the surcharge starts to count.
+  const auto arm_below_top = [&](double h, double q) {
+    return h * (GAMMA * h + 3.0 * q) / (3.0 * (GAMMA * h + 2.0 * q));
+  };
   const Case cases[] = {
       {"level, no surcharge", {H, 0.0, H, GAMMA, 30.0, 0.0, 0.0}, H / 3.0},
       {"level, surcharge", {H, 0.0, H, GAMMA, 30.0, 0.0, 1.5}, level_arm(1.5)},
@@ -420,6 +434,15 @@ TEST(FindResultantHeight, MatchesClosedForms) {
        level_arm(10.0)},
       {"surcharge alone", {H, 0.0, H, 0.0, 30.0, 10.0, 2.0}, H / 2.0},
       {"soil below the top", {H, 0.0, 10.0, GAMMA, 30.0, 15.0, 0.0}, 10.0 / 3},
+      {"soil below the top, surcharge",
+       {H, 0.0, 10.0, GAMMA, 30.0, 15.0, 1.5},
+       arm_below_top(10.0, 1.5)},
+      {"soil far below the top, heavy surcharge",
+       {H, 0.0, 3.0, GAMMA, 25.0, -5.0, 4.0},
+       arm_below_top(3.0, 4.0)},
+      {"soil halfway up, low friction",
+       {28.299, 0.0, 14.096, GAMMA, 7.152, -1.832, 2.626},
+       arm_below_top(14.096, 2.626)},
       {"unbroken slope", unbroken_slope(30.0, 20.0), H / 3.0},
       {"unbroken falling slope", unbroken_slope(30.0, -15.0), H / 3.0},
   };
@@ -429,11 +452,58 @@ TEST(FindResultantHeight, MatchesClosedForms) {
   }
 }
 
-// ARM by composite Simpson over many heights, which holds whatever corners
-// P(z) has to about the square of its step. P(0) is taken just above 0: a
-// slope steeper than PHI needs holding even by the top point of the wall.
+// The largest of wedge_thrust over THETA up to 90 - PHI, and where it lies:
+// a scan in `steps` equal steps, then a golden-section search over the two
+// steps about each sampled peak. Independent of maximize_thrust. Not for
+// BETA = -PHI, where the largest may be the limit at the vertical, near
+// which wedge_thrust loses its digits.
+struct ScanPeak {
+  double PAH = 0.0;
+  double THETA = kNaN;
+};
+
+ScanPeak scan_thrust(const PROBLEM& p, int steps) {
+  const double span = 90.0 - p.PHI;
+  std::vector<double> thrust(steps + 2, -kInf);
+  for (int i = 1; i <= steps; ++i) {
+    thrust[i] = wedge_thrust(p, span * i / steps);
+  }
+  const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+  ScanPeak best;
+  const auto weigh = [&best](double PAH, double THETA) {
+    if (PAH > best.PAH) best = {PAH, THETA};
+  };
+  for (int i = 1; i <= steps; ++i) {
+    if (!(thrust[i] >= thrust[i - 1] && thrust[i] >= thrust[i + 1])) continue;
+    weigh(thrust[i], span * i / steps);
+    double lo = span * (i - 1) / steps;
+    double hi = span * std::min(i + 1, steps) / steps;
+    double c = hi - golden * (hi - lo), d = lo + golden * (hi - lo);
+    double fc = wedge_thrust(p, c), fd = wedge_thrust(p, d);
+    for (int k = 0; k < 60; ++k) {
+      if (fc >= fd) {
+        hi = d, d = c, fd = fc;
+        c = hi - golden * (hi - lo);
+        fc = wedge_thrust(p, c);
+      } else {
+        lo = c, c = d, fc = fd;
+        d = lo + golden * (hi - lo);
+        fd = wedge_thrust(p, d);
+      }
+    }
+    weigh(fc, c);
+    weigh(fd, d);
+  }
+  return best;
+}
+
+// ARM by composite Simpson over many heights, with P(z) from scan_thrust:
+// no part of it comes from maximize_thrust or find_resultant_height. It
+// holds whatever corners P(z) has to about the square of its step. P(0) is
+// taken just above 0: a slope steeper than PHI needs holding even by the top
+// point of the wall.
 double simpson_arm(const PROBLEM& p) {
-  const int n = 20000;
+  const int n = 2000;
   const double h = p.YC / n;
   double sum = 0.0;
   for (int i = 0; i <= n; ++i) {
@@ -441,9 +511,9 @@ double simpson_arm(const PROBLEM& p) {
     top.YC = i == 0 ? 1e-9 * p.YC : i * h;
     top.YG = (p.YG - p.YC) + top.YC;
     const double weight = i == 0 || i == n ? 1.0 : i % 2 == 1 ? 4.0 : 2.0;
-    sum += weight * maximize_thrust(top).PAH;
+    sum += weight * scan_thrust(top, 90).PAH;
   }
-  return sum * h / 3.0 / maximize_thrust(p).PAH;
+  return sum * h / 3.0 / scan_thrust(p, 2000).PAH;
 }
 
 TEST(FindResultantHeight, AgreesWithADenseIntegral) {
@@ -462,6 +532,9 @@ TEST(FindResultantHeight, AgreesWithADenseIntegral) {
         1.34253138}},
       // Ground falling to a level below the heel.
       {"falling ground", {12.0, 8.0, 5.0, 0.12, 32.0, -10.0, 1.0}},
+      // Rising ground under a surcharge: the critical plane changes kind at
+      // heights where P(z) has corners.
+      {"corners", {35.642, 39.07, 39.771, 0.107, 24.085, 1.572, 1.785}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -489,6 +562,217 @@ TEST(FindResultantHeight, ExtremeMagnitudesEndWithADefinedAnswer) {
     SCOPED_TRACE(testing::Message() << "YC " << p.YC << " XG " << p.XG);
     const double ARM = find_resultant_height(p);
     EXPECT_TRUE(std::isnan(ARM) || (ARM >= 0.0 && ARM <= p.YC)) << ARM;
+  }
+}
+
+// Problem values drawn from a fixed seed, on a grid of 1e-5 of each range,
+// the same on every machine.
+class Draw {
+ public:
+  explicit Draw(std::uint64_t seed) : engine_(seed) {}
+  double operator()(double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(engine_() % 100001) / 1e5;
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+// maximize_thrust against scan_thrust: the scan never beats the largest
+// thrust, falls short of it by less than the promised 1e-9, and finds it at
+// the same plane, which is a plane of the curve.
+void expect_scan_agrees(const PROBLEM& p) {
+  const ScanPeak scan = scan_thrust(p, 2000);
+  const LARGEST_THRUST r = maximize_thrust(p);
+  EXPECT_GE(r.PAH, scan.PAH * (1.0 - 1e-13));
+  EXPECT_LE(r.PAH, scan.PAH * (1.0 + 1e-9));
+  EXPECT_NEAR(plane_thrust(p, r.THETA), r.PAH, 1e-12 * r.PAH);
+  double XB = 0.0;
+  EXPECT_NEAR(wedge_thrust(p, r.THETA, &XB), r.PAH, 1e-12 * r.PAH);
+  EXPECT_NEAR(r.XB, XB, 1e-9 * XB);
+}
+
+TEST(MaximizeThrust, AgreesWithAnIndependentScanOnAnyGround) {
+  struct Case {
+    const char* what;
+    PROBLEM p;
+  };
+  const Case cases[] = {
+      // The level ground's own formula has a stationary plane before G,
+      // where B lies on CG and the wedge is another.
+      {"falling to G", {27.015, 12.976, 19.51, 0.099, 11.12, 7.4, 0.0}},
+      {"falling below the heel", {12.0, 8.0, -3.0, 0.12, 32.0, -10.0, 1.0}},
+      {"rising to G, surcharge beyond",
+       {35.642, 39.07, 39.771, 0.107, 24.085, 1.572, 1.785}},
+      {"rising steeper than PHI", {10.0, 4.0, 16.0, 0.12, 25.0, 20.0, 0.5}},
+      {"broken near the wall", {16.375, 6.0, 20.0, 0.11, 30.0, 20.0, 1.0}},
+      {"soil below the top", {16.375, 0.0, 9.0, 0.12, 30.0, 15.0, 1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expect_scan_agrees(c.p);
+  }
+  // Checked by an independent scan: 15.9299 where the stationary plane
+  // before G is taken.
+  EXPECT_EQ(fixed(maximize_thrust(cases[0].p).PAH, 4), "15.5932");
+
+  Draw draw(20240611);
+  for (int i = 0; i < 300; ++i) {
+    PROBLEM p;
+    p.YC = draw(1.0, 40.0);
+    p.XG = i % 5 == 0 ? 0.0 : draw(0.1, 40.0);
+    p.YG = p.YC + draw(-20.0, 20.0);
+    p.GAMMA = draw(0.09, 0.14);
+    p.PHI = draw(1.0, 45.0);
+    p.BETA = -p.PHI + 2.0 * p.PHI * draw(1e-5, 1.0);
+    p.WSC = i % 3 == 0 ? 0.0 : draw(0.0, 3.0);
+    SCOPED_TRACE(testing::Message()
+                 << "YC " << p.YC << " XG " << p.XG << " YG " << p.YG
+                 << " GAMMA " << p.GAMMA << " PHI " << p.PHI << " BETA "
+                 << p.BETA << " WSC " << p.WSC);
+    if (p.XG == 0.0 && p.YG <= 0.0) {
+      EXPECT_EQ(maximize_thrust(p).PAH, 0.0);  // no ground above the heel
+    } else {
+      expect_scan_agrees(p);
+    }
+  }
+}
+
+TEST(MaximizeThrust, FlatThrustGivesTheVerticalAndItsArm) {
+  // A fluid: PHI 0 and BETA 0 with level ground from the wall back, or with
+  // G as high as C and no surcharge. Every plane gives the same thrust, so
+  // rounding alone would pick one, or the limit at the PHI line.
+  Draw draw(15);
+  for (int i = 0; i < 500; ++i) {
+    PROBLEM p = {draw(1.0, 40.0), 0.0, 0.0, draw(0.09, 0.14), 0.0, 0.0,
+                 draw(0.0, 3.0)};
+    if (i % 2 == 0) {
+      p.YG = draw(0.5, 45.0);
+    } else {
+      p.XG = draw(0.5, 40.0);
+      p.YG = p.YC;
+      p.WSC = 0.0;
+    }
+    SCOPED_TRACE(testing::Message() << "YC " << p.YC << " XG " << p.XG << " YG "
+                                    << p.YG << " WSC " << p.WSC);
+    // The fluid's pressure grows from the ground, h below it, and the
+    // thrust P(z) on the top z of the wall is its integral.
+    const auto integral = [&p](double h) {
+      return (p.GAMMA * h / 6.0 + p.WSC / 2.0) * h * h;
+    };
+    const double PAH = (0.5 * p.GAMMA * p.YG + p.WSC) * p.YG;
+    const double ARM =
+        (integral(p.YG) - integral(std::max(p.YG - p.YC, 0.0))) / PAH;
+
+    const LARGEST_THRUST r = maximize_thrust(p);
+    EXPECT_NEAR(r.PAH, PAH, 1e-12 * PAH);
+    EXPECT_EQ(r.THETA, kVertical);
+    EXPECT_EQ(r.XB, 0.0);
+    EXPECT_NEAR(find_resultant_height(p), ARM, 1e-9 * ARM);
+  }
+}
+
+TEST(MaximizeThrust, PhiLineLimitNeverWinsATie) {
+  // PHI 0 with ground falling to G and no surcharge: the planes beyond G
+  // all give the limit when (YC - YG) XG = YG^2 tan(BETA), and the slope's
+  // stationary plane lies at G. The steepest of them, through G up to
+  // rounding, is returned, with its ARM.
+  Draw draw(16);
+  for (int i = 0; i < 200; ++i) {
+    PROBLEM p = {draw(5.0, 40.0), 0.0, 0.0, draw(0.09, 0.14), 0.0,
+                 draw(1.0, 30.0), 0.0};
+    p.YG = p.YC * draw(0.2, 0.8);
+    p.XG = p.YG * p.YG * std::tan(p.BETA / DPR) / (p.YC - p.YG);
+    SCOPED_TRACE(testing::Message() << "YC " << p.YC << " XG " << p.XG << " YG "
+                                    << p.YG << " BETA " << p.BETA);
+    const double limit = 0.5 * p.GAMMA * p.YG * p.YG;
+    const LARGEST_THRUST r = maximize_thrust(p);
+    EXPECT_NEAR(r.PAH, limit, 1e-12 * limit);
+    EXPECT_NEAR(r.XB, p.XG, 1e-9 * p.XG);
+    EXPECT_FALSE(std::isnan(find_resultant_height(p)));
+  }
+}
+
+TEST(MaximizeThrust, BetaMinusPhiReachesTheLimitAtTheVertical) {
+  struct Case {
+    const char* what;
+    PROBLEM p;
+    double PAH, ARM;
+  };
+  const auto cos2 = [](double PHI) { return std::pow(std::cos(PHI / DPR), 2); };
+  const double H = 16.375, GAMMA = 0.12;
+  const Case cases[] = {
+      {"rising a little, surcharge beyond G",
+       {37.124, 12.315, 37.334, 0.091, 44.992, -44.992, 1.641},
+       0.5 * 0.091 * 37.124 * 37.124 * cos2(44.992),
+       37.124 / 3.0},
+      {"falling steeply to G",
+       {9.079, 0.62, 5.896, 0.121, 40.375, -40.375, 0.08},
+       0.5 * 0.121 * 9.079 * 9.079 * cos2(40.375),
+       9.079 / 3.0},
+      {"unbroken falling slope", unbroken_slope(30.0, -30.0),
+       0.5 * 0.12 * H * H * cos2(30.0), H / 3.0},
+      {"level from the wall back",
+       {H, 0.0, H, GAMMA, 30.0, -30.0, 1.5},
+       (0.5 * GAMMA * H + 1.5) * H * cos2(30.0),
+       H * (GAMMA * H + 4.5) / (3.0 * (GAMMA * H + 3.0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LARGEST_THRUST r = maximize_thrust(c.p);
+    EXPECT_NEAR(r.PAH, c.PAH, 1e-12 * c.PAH);
+    EXPECT_EQ(r.THETA, kVertical - c.p.PHI);
+    EXPECT_EQ(r.XB, 0.0);
+    // The vertical is the steepest plane of the curve, and the top of it.
+    EXPECT_NEAR(plane_thrust(c.p, r.THETA), r.PAH, 1e-12 * r.PAH);
+    for (const double part : {0.25, 0.5, 0.75, 0.999}) {
+      EXPECT_LT(wedge_thrust(c.p, (90.0 - c.p.PHI) * part), r.PAH);
+    }
+    EXPECT_NEAR(find_resultant_height(c.p), c.ARM, 1e-9 * c.ARM);
+  }
+  // The first problem's thrust worked out in exact arithmetic, with the
+  // same DPR.
+  const double exact = 31.362610026388759;
+  EXPECT_NEAR(maximize_thrust(cases[0].p).PAH, exact, 1e-9 * exact);
+
+  // G all but at C: planes all but vertical reach the level ground, and
+  // hold what they hold where it meets the wall back.
+  const PROBLEM near_c = {H, 1e-310, 18.25, 0.11, 28.0, -28.0, 1.5};
+  PROBLEM at_c = near_c;
+  at_c.XG = 0.0;
+  const double PAH = maximize_thrust(at_c).PAH;
+  EXPECT_NEAR(maximize_thrust(near_c).PAH, PAH, 1e-12 * PAH);
+}
+
+// Equal, or both NaN.
+void expect_same(double actual, double expected) {
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(actual)) << actual;
+  } else {
+    EXPECT_EQ(actual, expected);
+  }
+}
+
+TEST(MaximizeThrust, PhiTypedAsMinusZeroIsPhiZero) {
+  const PROBLEM problems[] = {
+      {16.375, 0.0, 16.375, 0.12, 0.0, 0.0, 1.5},      // a fluid: the vertical
+      {16.375, 3.75, 18.25, 0.11, 0.0, 26.5651, 1.5},  // the PHI-line limit
+      {16.375, 6.0, 12.0, 0.12, 0.0, 5.0, 0.0},        // falling to G
+  };
+  for (const PROBLEM& p : problems) {
+    SCOPED_TRACE(testing::Message() << "XG " << p.XG << " BETA " << p.BETA);
+    PROBLEM minus = p;
+    minus.PHI = -0.0;
+    const LARGEST_THRUST expected = maximize_thrust(p);
+    const LARGEST_THRUST r = maximize_thrust(minus);
+    ASSERT_GT(expected.PAH, 0.0);
+    expect_same(r.PAH, expected.PAH);
+    expect_same(r.THETA, expected.THETA);
+    expect_same(r.XB, expected.XB);
+    expect_same(find_resultant_height(minus), find_resultant_height(p));
+    for (const double THETA : {1e-3, 10.0, 45.0, kVertical}) {
+      expect_same(plane_thrust(minus, THETA), plane_thrust(p, THETA));
+    }
   }
 }
 

@@ -327,5 +327,30 @@ TEST(WriteNoConvergence, TellsTheTrialBound) {
   EXPECT_EQ(out.log, expected);
 }
 
+TEST(SearchWedge, XGOfNaNTakesTheSlopeCaseAtEveryTrial) {
+  // No comparison with a NaN XG holds, so no trial finds B beyond G: every
+  // trial takes the slope case, which does not use XG, and the search ends
+  // where the slope example ends.
+  PROBLEM p = default_problem();
+  p.XG = std::nan("");
+  Recorder progress;
+  const std::optional<TRIAL> found = search_wedge(p, progress);
+  ASSERT_TRUE(found.has_value());
+
+  const std::vector<std::string> expected = {
+      "10.00", "1.00", "2.00", "3.00", "4.00", "5.00", "6.00",
+      "7.00",  "8.00", "9.00", "8.10", "8.20", "8.11"};
+  EXPECT_EQ(thetas(progress.trials), expected);
+  for (const TRIAL& t : progress.trials) {
+    EXPECT_EQ(t.surface, SurfaceCase::Slope) << "THETA " << t.THETA;
+  }
+  EXPECT_EQ(found->surface, SurfaceCase::Slope);
+  const RESULTANT r = compute_resultant(p, *found);
+  EXPECT_EQ(fixed(found->THETA, 4), "8.1200");
+  EXPECT_EQ(fixed(r.PAH, 4), "8.5427");
+  EXPECT_EQ(fixed(r.MOT, 4), "46.6289");
+  EXPECT_EQ(fixed(found->XB, 4), "71.2743");
+}
+
 }  // namespace
 }  // namespace wall::solver
