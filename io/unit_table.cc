@@ -158,18 +158,21 @@ UnitOutcome refused_open(int e) {
 
 // Whether the file `name` is the file another unit has open; such a file
 // may not be opened again as an old file to write over.
-bool open_elsewhere(const Unit& u, const std::string& name) {
+SameFile open_elsewhere(const Unit& u, const std::string& name) {
   for (const Unit& other : g_units) {
     if (&other == &u || !other.connected || !other.opened_file) continue;
-    if (is_same_file(name, other.fd)) return true;
+    const SameFile same = is_same_file(name, other.fd);
+    if (same.same || same.error != 0) return same;
   }
-  return false;
+  return {};
 }
 
 UnitOutcome open_new_connection(Unit& u, FileStatus status,
                                 CarriageControl carriage) {
-  if (status == FileStatus::Old && open_elsewhere(u, u.name)) {
-    return failed(ErrorNumber::CannotOverwrite);
+  if (status == FileStatus::Old) {
+    const SameFile elsewhere = open_elsewhere(u, u.name);
+    if (elsewhere.error != 0) return refused_open(elsewhere.error);
+    if (elsewhere.same) return failed(ErrorNumber::CannotOverwrite);
   }
   const OpenedFile file = open_file(u.name, status == FileStatus::New);
   if (file.fd < 0) return refused_open(file.error);
@@ -245,13 +248,18 @@ UnitOutcome connect_unit(int unit, const std::string& name, FileStatus status,
   // would open some other file.
   const bool valid_name = name.find('\0') == std::string::npos;
   if (u.connected) {
-    if (valid_name && is_same_file(name, u.fd)) {
+    const SameFile same = valid_name ? is_same_file(name, u.fd) : SameFile{};
+    if (same.same) {
       return done();  // the same file: handle, buffer and position stay
     }
     u.name = name;
     if (const int e = close_unit(u); e != 0) {
       return failed(ErrorNumber::CloseError, e);
     }
+    // A name the system will not look up cannot be opened either. Opening
+    // it anyway could succeed a moment later and read the file again from
+    // its start.
+    if (same.error != 0) return refused_open(same.error);
   }
   u.name = name;
   if (!valid_name) return failed(ErrorNumber::NameError);

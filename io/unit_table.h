@@ -71,8 +71,9 @@ const report::OutputControl& unit_output_control(int unit);
 // stream is closed first (CloseError if that fails). The name is stored
 // first, so that a failure names it. Failures: NameError for a NUL inside
 // the name; CannotOverwrite for status old on a file another unit has open
-// (or status new on an existing one); the system's refusal mapped to
-// FileNotFound, PermissionDenied, NoSuchDevice, NameError or OpenFailure.
+// (or status new on an existing one); the system's refusal, of the open or
+// of a look-up that compares files, mapped to FileNotFound,
+// PermissionDenied, NoSuchDevice, NameError or OpenFailure.
 UnitOutcome connect_unit(int unit, const std::string& name, FileStatus status,
                          report::CarriageControl carriage);
 
