@@ -220,17 +220,20 @@ UnitOutcome write_unit_record(int unit, std::string_view bytes,
   BusyMark mark(u);
   if (mark.run_ending()) return run_ending();
   if (u.read_only) return failed(ErrorNumber::ReadOnlyWrite);
+  if (u.truncate_at_first_write) {
+    // An old file opened as the report keeps nothing of its former contents.
+    // It is cut before its first record rather than after it, so that a
+    // failure or a kill at any point leaves either the old file whole or
+    // the new records alone, never the new ones before the old ones' end.
+    if (const int e = truncate_at_position(u.fd); e != 0) {
+      return failed(ErrorNumber::WriteError, e);
+    }
+    u.truncate_at_first_write = false;
+  }
   if (const int e = write_all(u.fd, bytes); e != 0) {
     return failed(ErrorNumber::WriteError, e);
   }
   u.control = after;
-  if (u.truncate_at_first_write) {
-    // An old file opened as the report keeps nothing beyond the first record.
-    u.truncate_at_first_write = false;
-    if (const int e = truncate_at_position(u.fd); e != 0) {
-      return failed(ErrorNumber::WriteError, e);
-    }
-  }
   return done();
 }
 

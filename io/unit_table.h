@@ -55,8 +55,10 @@ UnitOutcome take_unit_record(int unit, std::string& record);
 // Writes `bytes`, one whole record as carriage control made it, to `unit`
 // in one write, after which `after` is its output state. A unit opened
 // read-only fails with ReadOnlyWrite; a refused write fails with WriteError
-// and leaves the output state as it was. The first record written to a
-// disk file opened by connect_unit cuts the file after it.
+// and leaves the output state as it was. Before the first record written
+// to a disk file opened by connect_unit, the file is cut at its start
+// (WriteError if that is refused), so that it holds only what the unit
+// writes.
 // REQUIRES: `unit` is connected (bind_unit) for writing.
 UnitOutcome write_unit_record(int unit, std::string_view bytes,
                               const report::OutputControl& after);
