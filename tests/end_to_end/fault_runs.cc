@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 
 namespace wall::testing {
@@ -111,19 +110,15 @@ bool applies(FaultKind kind, std::string_view call) {
 }
 
 JobRun run_job(const Job& job, Fault fault) {
-  TempDir top;
-  const std::filesystem::path dir = top / "run";
-  std::filesystem::create_directory(dir);
-  for (const auto& [name, bytes] : job.files) {
-    std::ofstream(dir / name, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  TempDir dir;      // the program's own
+  TempDir scratch;  // the trace, out of the program's sight
+  for (const auto& [name, bytes] : job.files) dir.write(name, bytes);
   ChildOptions options{.mode = job.stdin_mode,
                        .program = job.program,
                        .arguments = job.arguments};
   options.environment = {
       std::string("LD_PRELOAD=") + FAULT_INJECTOR_PATH,
-      "FAULT_TRACE=" + (top / "trace").string(),
+      "FAULT_TRACE=" + (scratch / "trace").string(),
       std::string("FAULT_TIME=") + kFixedTime,
       "TZ=UTC",
       asan_options(),
@@ -134,24 +129,14 @@ JobRun run_job(const Job& job, Fault fault) {
                                   injector_name(fault.kind));
   }
   JobRun run;
-  run.directory = std::filesystem::canonical(dir).string();
+  run.directory = std::filesystem::canonical(dir.path()).string();
   {
-    Child child(dir, job.input, options);
+    Child child(dir.path(), job.input, options);
     run.result = child.finish();
   }
-  for (const auto& [name, bytes] : job.files) {
-    std::ifstream in(dir / name, std::ios::binary);
-    run.files[name] = in ? std::string(std::istreambuf_iterator<char>(in),
-                                       std::istreambuf_iterator<char>())
-                         : "<missing>";
-  }
-  for (const std::string& name : job.outputs) {
-    std::ifstream in(dir / name, std::ios::binary);
-    run.files[name] = in ? std::string(std::istreambuf_iterator<char>(in),
-                                       std::istreambuf_iterator<char>())
-                         : "<missing>";
-  }
-  run.trace = read_trace(top / "trace", dir);
+  for (const auto& [name, bytes] : job.files) run.files[name] = dir.read(name);
+  for (const std::string& name : job.outputs) run.files[name] = dir.read(name);
+  run.trace = read_trace(scratch / "trace", dir.path());
   return run;
 }
 
