@@ -4,7 +4,8 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test check setup build-release build-asan fuzz format-check whitespace-check clean
+.PHONY: run test check setup build-release build-asan fuzz faults faults-doc \
+  format-check whitespace-check clean
 
 run: build-release
 	@./build/release/wedge
@@ -40,6 +41,16 @@ fuzz: setup
 	  build/fuzz/corpus tests/io/fuzz_corpus >build/fuzz/fuzz.log 2>&1 \
 	  || { tail -n 60 build/fuzz/fuzz.log; exit 1; }
 	@grep -E '^stat::number_of_executed_units|^Done' build/fuzz/fuzz.log || true
+
+# Every call of the fault tests' reference runs failed with every kind of
+# fault; `make test` fails the first call of every call site.
+faults: build-release
+	FAULT_MATRIX=full ctest --preset release -R 'Faults/Matrix' -j $(JOBS)
+
+# Rewrites the tables of docs/faults.md from the cases of the fault tests.
+faults-doc: build-release
+	FAULT_DOC_UPDATE=1 ./build/release/tests/end_to_end/wedge_faults_test \
+	  --gtest_filter='WedgeFaultCases.DocumentShowsTheCases'
 
 format-check: setup
 	@git ls-files '*.h' '*.cc' | xargs clang-format --dry-run --Werror

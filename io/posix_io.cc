@@ -18,6 +18,10 @@ bool is_canonical_terminal(int fd) {
          (mode.c_lflag & ICANON) != 0;
 }
 
+int stat_descriptor(int fd, struct stat& st) {
+  return retry_interrupted([&] { return ::fstat(fd, &st); });
+}
+
 int open_retrying(const std::string& name, int flags) {
   return retry_interrupted(
       [&] { return ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666); });
@@ -51,25 +55,38 @@ OpenedFile open_file(const std::string& name, bool create) {
     opened.error = errno;
     return opened;
   }
+  // Whether the file is a disk file decides whether an old report is cut;
+  // a guess could leave the end of its former contents behind.
   struct stat st;
-  opened.disk_file = ::fstat(opened.fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (stat_descriptor(opened.fd, st) != 0) {
+    opened.error = errno;
+    close_file(opened.fd);
+    opened.fd = -1;
+    return opened;
+  }
+  opened.disk_file = S_ISREG(st.st_mode);
   return opened;
 }
 
-bool is_same_file(const std::string& name, int fd) {
+SameFile is_same_file(const std::string& name, int fd) {
   struct stat named;
+  if (retry_interrupted([&] { return ::stat(name.c_str(), &named); }) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {false, errno};
+  }
   struct stat held;
-  return ::stat(name.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 &&
-         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  if (stat_descriptor(fd, held) != 0) return {false, errno};
+  return {named.st_dev == held.st_dev && named.st_ino == held.st_ino, 0};
 }
 
 bool is_non_directory(const std::string& name) {
   struct stat st;
-  return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return retry_interrupted([&] { return ::stat(name.c_str(), &st); }) == 0 &&
+         !S_ISDIR(st.st_mode);
 }
 
 int truncate_at_position(int fd) {
-  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  const off_t end = retry_interrupted([&] { return ::lseek(fd, 0, SEEK_CUR); });
   if (end < 0 || retry_interrupted([&] { return ::ftruncate(fd, end); }) != 0) {
     return errno;
   }
@@ -78,8 +95,11 @@ int truncate_at_position(int fd) {
 
 int close_file(int fd) {
   // Not retried: on Linux the descriptor is released even when the close
-  // reports a failure.
-  return ::close(fd) == 0 ? 0 : errno;
+  // reports a failure, and a second close could take one that another
+  // thread has just opened. Interrupted, it has released the descriptor and
+  // lost nothing, since every record went out whole by its own write.
+  if (::close(fd) == 0 || errno == EINTR) return 0;
+  return errno;
 }
 
 RecordSource::RecordSource(int fd, Sharing sharing)
@@ -87,7 +107,9 @@ RecordSource::RecordSource(int fd, Sharing sharing)
 
 void RecordSource::choose_feed() {
   struct stat st;
-  const bool known = fstat(fd_, &st) == 0;
+  // Not knowing the kind, the source reads a byte at a time, which suits
+  // every kind of stream.
+  const bool known = stat_descriptor(fd_, st) == 0;
   if (sharing_ == Sharing::Owned) {
     feed_ = Feed::Block;
   } else if (known && S_ISREG(st.st_mode)) {
@@ -141,7 +163,8 @@ int RecordSource::refill() {
   const auto keep = static_cast<std::size_t>(static_cast<const char*>(lf) -
                                              buffer_.data() + 1);
   const auto back = static_cast<off_t>(buffer_.size() - keep);
-  if (back != 0 && lseek(fd_, -back, SEEK_CUR) < 0) {
+  if (back != 0 &&
+      retry_interrupted([&] { return ::lseek(fd_, -back, SEEK_CUR); }) < 0) {
     const int failure = errno;
     buffer_.clear();
     return failure;

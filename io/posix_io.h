@@ -2,7 +2,7 @@
 // from a descriptor, writing all of a record, opening, comparing and closing
 // files. Every function returns the system's errno (0 for success) instead
 // of ending anything; a call interrupted by a signal is retried here, once
-// for all callers.
+// for all callers (all but close, which is not made twice).
 
 #pragma once
 
@@ -37,11 +37,19 @@ struct OpenedFile {
 // controlling one and closed on exec. With `create`, only a file that does
 // not exist yet, which is then made. Where writing is refused for access
 // or because a running program holds the file, opens it for reading only.
+// A file whose kind the system will not tell is closed again and refused.
 OpenedFile open_file(const std::string& name, bool create);
 
+// Whether a name names the file a descriptor has open.
+struct SameFile {
+  bool same = false;
+  int error = 0;  // errno of a look-up the system refused, or 0
+};
+
 // Whether `name` names the file that `fd` has open (same device and inode).
-// A name that cannot be looked up names no open file.
-bool is_same_file(const std::string& name, int fd);
+// A name of no existing file (ENOENT, ENOTDIR) names no open file; any other
+// refusal of the look-up, of the name or of `fd`, is returned as its errno.
+SameFile is_same_file(const std::string& name, int fd);
 
 // Whether the file system holds an entry `name` that is not a directory.
 bool is_non_directory(const std::string& name);
@@ -49,7 +57,8 @@ bool is_non_directory(const std::string& name);
 // Cuts the file open on `fd` at its current position. Returns 0 or errno.
 int truncate_at_position(int fd);
 
-// Closes `fd`. Returns 0 or errno.
+// Closes `fd`. Returns 0 or errno. An interrupted close is no failure: the
+// descriptor is released all the same.
 int close_file(int fd);
 
 // What taking a record from a source gave.

@@ -158,18 +158,21 @@ UnitOutcome refused_open(int e) {
 
 // Whether the file `name` is the file another unit has open; such a file
 // may not be opened again as an old file to write over.
-bool open_elsewhere(const Unit& u, const std::string& name) {
+SameFile open_elsewhere(const Unit& u, const std::string& name) {
   for (const Unit& other : g_units) {
     if (&other == &u || !other.connected || !other.opened_file) continue;
-    if (is_same_file(name, other.fd)) return true;
+    const SameFile same = is_same_file(name, other.fd);
+    if (same.same || same.error != 0) return same;
   }
-  return false;
+  return {};
 }
 
 UnitOutcome open_new_connection(Unit& u, FileStatus status,
                                 CarriageControl carriage) {
-  if (status == FileStatus::Old && open_elsewhere(u, u.name)) {
-    return failed(ErrorNumber::CannotOverwrite);
+  if (status == FileStatus::Old) {
+    const SameFile elsewhere = open_elsewhere(u, u.name);
+    if (elsewhere.error != 0) return refused_open(elsewhere.error);
+    if (elsewhere.same) return failed(ErrorNumber::CannotOverwrite);
   }
   const OpenedFile file = open_file(u.name, status == FileStatus::New);
   if (file.fd < 0) return refused_open(file.error);
@@ -217,17 +220,20 @@ UnitOutcome write_unit_record(int unit, std::string_view bytes,
   BusyMark mark(u);
   if (mark.run_ending()) return run_ending();
   if (u.read_only) return failed(ErrorNumber::ReadOnlyWrite);
+  if (u.truncate_at_first_write) {
+    // An old file opened as the report keeps nothing of its former contents.
+    // It is cut before its first record rather than after it, so that a
+    // failure or a kill at any point leaves either the old file whole or
+    // the new records alone, never the new ones before the old ones' end.
+    if (const int e = truncate_at_position(u.fd); e != 0) {
+      return failed(ErrorNumber::WriteError, e);
+    }
+    u.truncate_at_first_write = false;
+  }
   if (const int e = write_all(u.fd, bytes); e != 0) {
     return failed(ErrorNumber::WriteError, e);
   }
   u.control = after;
-  if (u.truncate_at_first_write) {
-    // An old file opened as the report keeps nothing beyond the first record.
-    u.truncate_at_first_write = false;
-    if (const int e = truncate_at_position(u.fd); e != 0) {
-      return failed(ErrorNumber::WriteError, e);
-    }
-  }
   return done();
 }
 
@@ -245,13 +251,18 @@ UnitOutcome connect_unit(int unit, const std::string& name, FileStatus status,
   // would open some other file.
   const bool valid_name = name.find('\0') == std::string::npos;
   if (u.connected) {
-    if (valid_name && is_same_file(name, u.fd)) {
+    const SameFile same = valid_name ? is_same_file(name, u.fd) : SameFile{};
+    if (same.same) {
       return done();  // the same file: handle, buffer and position stay
     }
     u.name = name;
     if (const int e = close_unit(u); e != 0) {
       return failed(ErrorNumber::CloseError, e);
     }
+    // A name the system will not look up cannot be opened either. Opening
+    // it anyway could succeed a moment later and read the file again from
+    // its start.
+    if (same.error != 0) return refused_open(same.error);
   }
   u.name = name;
   if (!valid_name) return failed(ErrorNumber::NameError);

@@ -55,8 +55,10 @@ UnitOutcome take_unit_record(int unit, std::string& record);
 // Writes `bytes`, one whole record as carriage control made it, to `unit`
 // in one write, after which `after` is its output state. A unit opened
 // read-only fails with ReadOnlyWrite; a refused write fails with WriteError
-// and leaves the output state as it was. The first record written to a
-// disk file opened by connect_unit cuts the file after it.
+// and leaves the output state as it was. Before the first record written
+// to a disk file opened by connect_unit, the file is cut at its start
+// (WriteError if that is refused), so that it holds only what the unit
+// writes.
 // REQUIRES: `unit` is connected (bind_unit) for writing.
 UnitOutcome write_unit_record(int unit, std::string_view bytes,
                               const report::OutputControl& after);
@@ -71,8 +73,9 @@ const report::OutputControl& unit_output_control(int unit);
 // stream is closed first (CloseError if that fails). The name is stored
 // first, so that a failure names it. Failures: NameError for a NUL inside
 // the name; CannotOverwrite for status old on a file another unit has open
-// (or status new on an existing one); the system's refusal mapped to
-// FileNotFound, PermissionDenied, NoSuchDevice, NameError or OpenFailure.
+// (or status new on an existing one); the system's refusal, of the open or
+// of a look-up that compares files, mapped to FileNotFound,
+// PermissionDenied, NoSuchDevice, NameError or OpenFailure.
 UnitOutcome connect_unit(int unit, const std::string& name, FileStatus status,
                          report::CarriageControl carriage);
 

@@ -77,6 +77,8 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
     argv.push_back(const_cast<char*>(a.c_str()));
   }
   argv.push_back(nullptr);
+  // Copied before the fork: the child only hands them to putenv.
+  std::vector<std::string> environment = options.environment;
   deadline_ = std::chrono::steady_clock::now() + options.deadline;
 
   pid_ = ::fork();
@@ -109,6 +111,7 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
         ::_exit(126);
       }
     }
+    for (std::string& setting : environment) ::putenv(setting.data());
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

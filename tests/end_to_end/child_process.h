@@ -66,6 +66,8 @@ struct ChildOptions {
   // The program that runs ("" for wedge), and its arguments after its name.
   std::string program{};
   std::vector<std::string> arguments{};
+  // Settings added to the program's environment, each "NAME=value".
+  std::vector<std::string> environment{};
   // A child still running this long after its start is killed, and the
   // test fails.
   std::chrono::seconds deadline{10};

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/end_to_end/child_process.h"
+#include "tests/end_to_end/fault_runs.h"
 
 namespace wall::testing {
 namespace {
@@ -814,6 +815,40 @@ TEST(ConsoleEvents, InterruptDuringARunKeepsTheReportWhole) {
   EXPECT_LT(count(report, "BEGIN AGAIN"), 50000u);
   EXPECT_TRUE(report.ends_with("\r\n"));
   EXPECT_EQ(count(report, "\r"), count(report, "\r\n"));
+}
+
+TEST(ConsoleEvents, InterruptWhileAReportRecordIsWritten) {
+  // The injector sends the interrupt from inside a write of the report and
+  // holds that write until the event's thread waits or touches the report,
+  // so the event always meets the report busy with a record. It waits for
+  // the record: the report ends with it whole and the line end of the close.
+  const Job job{.program = WEDGE_PATH,
+                .input = "\n\nREPORT.OUT\n",
+                .outputs = {"REPORT.OUT"}};
+  const JobRun clean = run_job(job);
+  ASSERT_EQ(clean.result.status, 0);
+  std::vector<long> records;
+  for (const TracedCall& c : clean.trace) {
+    if (c.target == "REPORT.OUT" && c.call == "write") {
+      records.push_back(c.number);
+    }
+  }
+  ASSERT_GT(records.size(), 3u);
+  records.pop_back();  // the line end of the close
+  const std::string& whole = clean.files.at("REPORT.OUT");
+  for (const long n :
+       {records.front(), records[records.size() / 2], records.back()}) {
+    SCOPED_TRACE("interrupt at call " + std::to_string(n));
+    const JobRun run = run_job(job, {n, FaultKind::Interrupt});
+    EXPECT_EQ(run.result.status, 0);
+    EXPECT_EQ(run.result.err,
+              "forrtl: error (200): program aborting due to control-C "
+              "event\n");
+    EXPECT_EQ(run.result.out,
+              written_before(clean.trace, clean.result.out, "stdout", n));
+    EXPECT_EQ(run.files.at("REPORT.OUT"),
+              written_before(clean.trace, whole, "REPORT.OUT", n + 1) + "\n");
+  }
 }
 
 }  // namespace

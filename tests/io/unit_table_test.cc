@@ -196,6 +196,7 @@ TEST(UnitTable, RefusedOpensMapToTheirErrors) {
   in_child([] {
     Checks check;
     const std::string dir = temp_dir();
+    std::ofstream(dir + "/PLAIN") << "a plain file, not a directory\n";
     struct Case {
       std::string name;
       FileStatus status;
@@ -205,6 +206,9 @@ TEST(UnitTable, RefusedOpensMapToTheirErrors) {
         {dir + "/MISSING.DAT", FileStatus::Old, 29},
         {"", FileStatus::New, 29},
         {dir + "/no/such/dir/R.OUT", FileStatus::New, 29},
+        // A plain file on the path where a directory should be (ENOTDIR).
+        {dir + "/PLAIN/WALL.DAT", FileStatus::Old, 29},
+        {dir + "/PLAIN/R.OUT", FileStatus::New, 29},
         {dir, FileStatus::New, 10},  // a directory exists already
         {dir + std::string("/A\0B", 4), FileStatus::New, 43},
         {dir + "/" + std::string(300, 'x'), FileStatus::New, 43},
