@@ -97,7 +97,24 @@ struct Panel {
   bool shows(Point q) const {
     return q.x >= x0 && q.x <= x1 && q.y >= y0 && q.y <= y1;
   }
+  // Whether every point it shows has a finite place on the page.
+  bool usable() const {
+    const double sx = box.width() / (x1 - x0), sy = box.height() / (y1 - y0);
+    return std::isfinite(sx) && std::isfinite(sy) && sx > 0.0 && sy > 0.0 &&
+           std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) &&
+           std::isfinite(y1);
+  }
 };
+
+// Says in a panel why it is empty.
+void panel_note(Canvas& c, const Box& box, const std::string& first,
+                const std::string& second) {
+  const std::string note = std::string("class=\"note\" ") + kNoteFill;
+  const double x = std::max(20.0, box.left - 40);
+  c.label({{{x, box.top + 20}, Anchor::Start}}, first, kLabelSize, note);
+  c.label({{{x, box.top + 36}, Anchor::Start}}, shorten(second, 38), kLabelSize,
+          note);
+}
 
 // The part of the segment ab that the panel shows, if any.
 std::optional<std::pair<Point, Point>> clip(const Panel& v, Point a, Point b) {
@@ -118,12 +135,13 @@ std::vector<Point> clip_polygon(const Panel& v, std::vector<Point> points) {
   };
   const auto at_x = [](double x) {
     return [x](Point a, Point b) {
-      return Point{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+      // The fraction first: a far vertex makes the product overflow.
+      return Point{x, a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x))};
     };
   };
   const auto at_y = [](double y) {
     return [y](Point a, Point b) {
-      return Point{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+      return Point{a.x + (b.x - a.x) * ((y - a.y) / (b.y - a.y)), y};
     };
   };
   cut([&](Point q) { return q.x >= v.x0; }, at_x(v.x0));
@@ -432,10 +450,20 @@ void draw_geometry(const Sheet& s) {
           g_shown ? "wall and ground, to scale"
                   : "wall and ground near the wall, to scale",
           kHeadingSize, "font-weight=\"bold\"");
+  if (!v.usable()) {
+    panel_note(c, v.box, "nothing drawn to scale:",
+               "the lengths are too large or too small");
+    s.legend.note(
+        "wall and ground: not drawn, the lengths are too large or "
+        "too small for the page");
+    return;
+  }
 
   // The soil, the wall and the ground line.
-  const double x_far = std::max(v.x1, p.XG) + (v.x1 - v.x0);
-  const double y_deep = std::min({v.y0, p.YG, 0.0}) - (v.y1 - v.y0);
+  // The level ground and the soil end at the edges of the view, since no
+  // length past them need hold in a double.
+  const double x_far = v.x1;
+  const double y_deep = v.y0;
   c.polygon(clip_polygon(v, {{0.0, y_deep},
                              {0.0, p.YC},
                              {p.XG, p.YG},
@@ -450,8 +478,10 @@ void draw_geometry(const Sheet& s) {
   const Point G{p.XG, p.YG};
   std::vector<Point> ground;
   std::optional<Point> exit;
-  for (const auto& [a, b] :
-       {std::pair{Point{0.0, p.YC}, G}, std::pair{G, Point{x_far, p.YG}}}) {
+  // C to G, and the level ground on to the edge where G lies before it.
+  std::vector<std::pair<Point, Point>> pieces{{{0.0, p.YC}, G}};
+  if (p.XG < x_far) pieces.push_back({G, {x_far, p.YG}});
+  for (const auto& [a, b] : pieces) {
     const auto part = clip(v, a, b);
     if (!part) continue;
     if (ground.empty()) ground.push_back(v.page(part->first));
@@ -621,14 +651,10 @@ void draw_pressure(const Sheet& s) {
           "pressure on the wall", kHeadingSize, "font-weight=\"bold\"");
   const WallPressure wp = wall_pressure(p, kPressureSlices);
   if (wp.slices.empty()) {
-    const std::string why = std::isfinite(s.o.largest.PAH)
-                                ? "too large a thrust on part of the wall"
-                                : no_thrust_reason(p);
-    const std::string note = std::string("class=\"note\" ") + kNoteFill;
-    c.label({{{kPressureBox.left - 40, kPressureBox.top + 20}, Anchor::Start}},
-            "no pressure:", kLabelSize, note);
-    c.label({{{kPressureBox.left - 40, kPressureBox.top + 36}, Anchor::Start}},
-            shorten(why, 38), kLabelSize, note);
+    panel_note(c, kPressureBox, "no pressure:",
+               std::isfinite(s.o.largest.PAH)
+                   ? "too large a thrust on part of the wall"
+                   : no_thrust_reason(p));
     return;
   }
   double low = 0.0, high = 0.0;
@@ -638,6 +664,11 @@ void draw_pressure(const Sheet& s) {
   }
   if (!(high > low)) high = low + 1.0;
   Panel v{kPressureBox, low, high + 0.3 * (high - low), 0.0, p.YC};
+  if (!v.usable()) {
+    panel_note(c, kPressureBox,
+               "no pressure:", "too large or too small to draw");
+    return;
+  }
   draw_axes(c, v);
   c.label({{{kPressureBox.left - 40, kAxisUnitY}, Anchor::Start}},
           "height above heel, " + ft, kLabelSize, "");
@@ -752,9 +783,7 @@ void draw_thrust_curve(const Sheet& s) {
     high = std::max(high, PAH);
   }
   if (curve.empty()) {
-    c.label({{{kCurveBox.left - 40, kCurveBox.top + 20}, Anchor::Start}},
-            "no thrust: " + no_thrust_reason(p), kLabelSize,
-            std::string("class=\"note\" ") + kNoteFill);
+    panel_note(c, kCurveBox, "no thrust curve:", no_thrust_reason(p));
     return;
   }
   for (const double x : {s.o.largest.PAH, s.o.resultant.PAH}) {
@@ -762,6 +791,11 @@ void draw_thrust_curve(const Sheet& s) {
   }
   if (!(high > low)) high = low + 1.0;
   Panel v{kCurveBox, 0.0, span, low, high + 0.12 * (high - low)};
+  if (!v.usable()) {
+    panel_note(c, kCurveBox,
+               "no thrust curve:", "too large or too small to draw");
+    return;
+  }
   draw_axes(c, v);
   c.label({{{kCurveBox.left - 40, kAxisUnitY}, Anchor::Start}},
           "horizontal thrust, " + thrust, kLabelSize, "");
@@ -777,6 +811,7 @@ void draw_thrust_curve(const Sheet& s) {
   const auto mark = [&](double THETA, double PAH, const char* names,
                         const char* colour, const char* stroke,
                         const std::string& text, bool hollow) {
+    if (!v.shows({THETA, PAH})) return;  // wedge's THETA may lie beyond
     const Point at = v.page({THETA, PAH});
     c.line({at.x, v.box.bottom}, {at.x, v.box.top},
            std::string("class=\"") + names + "-theta\" " + stroke +
@@ -797,7 +832,8 @@ void draw_thrust_curve(const Sheet& s) {
   if (std::isfinite(s.o.largest.PAH) && std::isfinite(s.o.largest.THETA)) {
     const bool limit = !std::isfinite(s.o.largest.XB);
     mark(s.o.largest.THETA, s.o.largest.PAH, "max-point", kLargestColour,
-         kLargestStroke, "MAX_PAH " + value_text(s.o.largest.PAH, 4), limit);
+         kLargestStroke,
+         "MAX_PAH " + value_text(s.o.largest.PAH, 4) + " " + thrust, limit);
     if (limit) {
       s.legend.dot("max-point",
                    std::string("stroke=\"") + kLargestColour +
@@ -809,7 +845,8 @@ void draw_thrust_curve(const Sheet& s) {
   }
   if (s.o.converged && std::isfinite(s.o.resultant.PAH)) {
     mark(s.o.converged->THETA, s.o.resultant.PAH, "wedge-point", kWedgeColour,
-         kWedgeStroke, "PAH " + value_text(s.o.resultant.PAH, 4), false);
+         kWedgeStroke, "PAH " + value_text(s.o.resultant.PAH, 4) + " " + thrust,
+         false);
   }
 }
 
