@@ -499,8 +499,10 @@ void draw_geometry(const Sheet& s) {
       spots.push_back({{at.x - 6, at.y + dy}, Anchor::End});
       spots.push_back({{at.x + 6, at.y + dy}, Anchor::Start});
     }
+    // The strip above the panel is free for it too.
+    const Box bounds{v.box.left, v.box.top - 30.0, v.box.right, v.box.bottom};
     c.label(spots, "ground goes on to G " + point_text(G, ft), kLabelSize,
-            std::string("class=\"mark\" ") + kNoteFill, v.box);
+            std::string("class=\"mark\" ") + kNoteFill, bounds);
   }
   s.legend.line("ground", kGroundStroke,
                 "ground: from C (0, " + input_text(p.YC) + ") " + ft +
@@ -734,6 +736,7 @@ void draw_pressure(const Sheet& s) {
               return a.height > b.height;
             });
   for (const Resultant& r : resultants) {
+    if (!(r.height >= 0.0 && r.height <= p.YC)) continue;  // off the wall
     const double y = v.page_y(r.height);
     c.keep_off({tail_x, y}, {wall_x, y});
     c.arrow({tail_x, y}, {wall_x, y},
