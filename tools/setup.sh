@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest
           libbenchmark-dev libgmp-dev clang libclang-rt-dev groff-base man-db
-          python3 clang-format libcli11-dev)
+          python3 clang-format libcli11-dev libtinyxml2-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -235,5 +235,43 @@ TEST(WedgeCheck, DrawingsAreWellFormedSvg) {
   }
 }
 
+TEST(WedgeCheck, DrawingOfAFarSlopeKeepsTheWallReadable) {
+  TempDir dir;
+  dir.write("slopes.dat", example("slopes.dat"));
+  const RunResult r = check(dir, {"slopes.dat", "--svg", "figures"});
+  EXPECT_EQ(r.err, "");
+  // Problem 2's drawing, whatever its name: the wall back at least 60
+  // pixels long, the ground marked where it leaves the view for G 1000 ft
+  // away, and every text inside the page.
+  const RunResult parsed = python(
+      "import glob, sys, xml.etree.ElementTree as ET\n"
+      "ns = '{http://www.w3.org/2000/svg}'\n"
+      "for name in glob.glob(sys.argv[1] + '/*.svg'):\n"
+      "    root = ET.parse(name).getroot()\n"
+      "    texts = root.iter(ns + 'text')\n"
+      "    if not any((t.text or '').endswith(', problem 2') for t in texts):\n"
+      "        continue\n"
+      "    wall = [e for e in root.iter(ns + 'line')\n"
+      "            if e.get('class') == 'wall-back']\n"
+      "    length = float(wall[0].get('y1')) - float(wall[0].get('y2'))\n"
+      "    print('wall', length >= 60)\n"
+      "    width, height = float(root.get('width')), "
+      "float(root.get('height'))\n"
+      "    for t in root.iter(ns + 'text'):\n"
+      "        if t.text.startswith('ground goes on to G'):\n"
+      "            print(t.text)\n"
+      "        size, x, y = (float(t.get(k)) for k in ('font-size', 'x', "
+      "'y'))\n"
+      "        w = 0.6 * size * len(t.text)\n"
+      "        x -= {'middle': w / 2, 'end': w}.get(t.get('text-anchor'), 0)\n"
+      "        if x < 0 or x + w > width or y - 0.8 * size < 0 or y > height:\n"
+      "            print('off the page:', t.text)\n",
+      (dir / "figures").string());
+  ASSERT_EQ(parsed.status, 0) << parsed.err;
+  EXPECT_EQ(parsed.out,
+            "wall True\n"
+            "ground goes on to G (999.999, 516.375) ft\n");
+}
+
 }  // namespace
 }  // namespace wall::testing
