@@ -187,8 +187,9 @@ bool CheckRun::prepare() {
   } else if (line_.csv == "-") {
     csv_.rows.emplace(STDOUT_FILENO, false);
     csv_.name = kStandardOutput;
-  } else {
-    // Without --csv - the table takes the standard output.
+  }
+  if (line_.csv != "-") {
+    // Unless the CSV takes it, the table takes the standard output.
     table_.rows.emplace(STDOUT_FILENO, false);
     table_.name = kStandardOutput;
     std::size_t file_width = line_.values ? kValuesName.size() : 0;

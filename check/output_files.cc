@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "io/posix_io.h"
@@ -58,20 +59,37 @@ RowOutput::~RowOutput() { close(); }
 int RowOutput::add(std::string_view row) {
   if (error_ != 0) return error_;
   pending_.append(row);
+  row_ends_.push_back(pending_.size());
   if (!batched_ || pending_.size() >= kBatchBytes) return flush();
   return 0;
 }
 
 int RowOutput::flush() {
   if (error_ != 0 || pending_.empty()) return error_;
-  error_ = io::write_all(fd_, pending_);
-  if (error_ == 0) {
-    whole_ += static_cast<off_t>(pending_.size());
-  } else if (owned_ && batched_) {
-    // Part of the batch may have gone out: cut it off again.
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t n =
+        ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (errno != EINTR) {
+      error_ = errno;
+      break;
+    }
+  }
+  if (error_ != 0 && owned_ && batched_) {
+    // Keep the rows that went out whole, and cut off the part of the next.
+    const auto whole_rows =
+        std::upper_bound(row_ends_.begin(), row_ends_.end(), done);
+    const std::size_t kept =
+        whole_rows == row_ends_.begin() ? 0 : *(whole_rows - 1);
+    whole_ += static_cast<off_t>(kept);
     if (::ftruncate(fd_, whole_) == 0) ::lseek(fd_, whole_, SEEK_SET);
+  } else {
+    whole_ += static_cast<off_t>(done);
   }
   pending_.clear();
+  row_ends_.clear();
   return error_;
 }
 

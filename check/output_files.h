@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wall::check {
 
@@ -29,10 +30,11 @@ std::optional<FileId> file_id(int fd);
 
 // Rows written to a descriptor so that it only ever holds whole rows: each
 // row, or each batch of whole rows, goes out in one write, continued where
-// the system takes less, and a write that fails after part of a batch went
-// out is undone on a file of our own by cutting it back to its last whole
-// row. Rows go out one by one to a pipe (one write of at most PIPE_BUF
-// bytes is never split there) or a terminal, in batches to a regular file.
+// the system takes less (and retried where a signal interrupts it). When a
+// write fails after part of a batch went out, a file of our own is cut back
+// to the last row that went out whole. Rows go out one by one to a pipe
+// (one write of at most PIPE_BUF bytes is never split there) or a
+// terminal, in batches to a regular file.
 class RowOutput {
  public:
   // Writes to `fd`, which it closes at close() only when `owned`: only a
@@ -60,6 +62,7 @@ class RowOutput {
   bool owned_;
   bool batched_ = false;
   std::string pending_;
+  std::vector<std::size_t> row_ends_;  // in `pending_`
   off_t whole_ = 0;  // the length of the file's whole rows, when owned
   int error_ = 0;
 };

@@ -69,7 +69,8 @@ TEST(RowOutput, AFileCutShortHoldsWholeRowsOnly) {
   const std::string whole = contents(path);
   ASSERT_EQ(whole.size(), 10 * row(0).size());
 
-  // A file may grow by less than the next batch: that write is cut short.
+  // The file may grow by one more row and a part of the next: the write
+  // of the batch is cut short.
   const rlimit old = [] {
     rlimit limit;
     getrlimit(RLIMIT_FSIZE, &limit);
@@ -87,7 +88,8 @@ TEST(RowOutput, AFileCutShortHoldsWholeRowsOnly) {
   EXPECT_TRUE(rows.failed());
   EXPECT_EQ(rows.add(row(41)), EFBIG);  // nothing more is written
   EXPECT_EQ(rows.close(), EFBIG);
-  EXPECT_EQ(contents(path), whole);
+  // The one row that went out whole stays; the part of the next goes.
+  EXPECT_EQ(contents(path), whole + row(10));
 }
 
 TEST(RowOutput, EachRowIsOneWriteToAPipe) {
