@@ -71,6 +71,9 @@ class CheckRun {
                std::string_view title, const solver::PROBLEM& p);
   // Adds `row` to `output`, and tells of a failure once.
   void add(Output& output, std::string_view row);
+  // What a failed write to `output` means for the run: a closed pipe stops
+  // it, any other failure is told.
+  void write_failed(Output& output, int error);
   // Prints `text` on standard error as one line, after the table so far.
   void print_error(const std::string& text);
   // The input that is the same file as `id`, if any.
@@ -212,8 +215,12 @@ void CheckRun::print_error(const std::string& text) {
 
 void CheckRun::add(Output& output, std::string_view row) {
   if (!output.rows || output.reported) return;
-  const int error = output.rows->add(row);
-  if (error == 0) return;
+  if (const int error = output.rows->add(row); error != 0) {
+    write_failed(output, error);
+  }
+}
+
+void CheckRun::write_failed(Output& output, int error) {
   output.reported = true;
   if (error == EPIPE) {
     // The reader has gone: the run stops as for SIGPIPE, after this
@@ -232,7 +239,7 @@ void CheckRun::problem(std::string_view file, std::size_t index, int number,
   ++problems_;
   if (o.flags.any()) ++flagged_;
   add(csv_, csv_row(file, number, title, p, o));
-  add(table_, table_layout_ ? table_layout_->row(file, number, title, o) : "");
+  if (table_layout_) add(table_, table_layout_->row(file, number, title, o));
   if (!line_.svg.empty()) {
     const std::string path =
         (std::filesystem::path(line_.svg) / drawing_name(stems_[index], number))
@@ -302,20 +309,15 @@ void CheckRun::check_values() {
 }
 
 int CheckRun::finish() {
-  const int signal_number = stop_signal();
-  if (signal_number == 0 && table_.rows) {
+  if (!stop_requested() && table_.rows) {
     add(table_, summary_line(problems_, flagged_, not_read_, failed_inputs_));
   }
   for (Output* output : {&table_, &csv_}) {
     if (!output->rows) continue;
     const int error = output->rows->close();
-    if (error != 0 && !output->reported && error != EPIPE) {
-      output->reported = true;
-      failed_ = true;
-      print_error(output->name + ": " + reason(error));
-    }
+    if (error != 0 && !output->reported) write_failed(*output, error);
   }
-  if (signal_number != 0) {
+  if (const int signal_number = stop_signal(); signal_number != 0) {
     const std::string cause =
         signal_number == SIGPIPE
             ? (closed_pipe_.empty() ? std::string(kStandardOutput)
