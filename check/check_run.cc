@@ -267,7 +267,7 @@ void CheckRun::check_file(std::size_t index) {
     ++failed_inputs_;
     return;
   }
-  ProblemFile file(fd, stop_requested);
+  ProblemFile file(fd, wait_to_read);
   for (;;) {
     const FileProblem next = file.next();
     using Kind = FileProblem::Kind;

@@ -34,7 +34,8 @@ void drop_cut_character(std::string& text) {
 
 }  // namespace
 
-ProblemFile::ProblemFile(int fd, bool (*stopping)()) : records_(fd, stopping) {}
+ProblemFile::ProblemFile(int fd, bool (*wait_to_read)(int fd))
+    : records_(fd, wait_to_read) {}
 
 bool ProblemFile::take(std::size_t keep) {
   const RecordTake taken = records_.take(keep, record_);

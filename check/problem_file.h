@@ -28,7 +28,7 @@ struct FileProblem {
     End,        // no record left where a value record was due
     ReadError,  // the system refused a read (`sys_error`)
     NotText,    // a NUL byte at `line` and `column`: nothing more is read
-    Stopped,    // a signal that stops the run came during a read
+    Stopped,    // the run is to stop while a read waited
   };
   Kind kind = Kind::End;
   solver::PROBLEM problem;
@@ -44,8 +44,8 @@ struct FileProblem {
 // Reads the problems of one open file, which it does not own.
 class ProblemFile {
  public:
-  // `stopping` as for RecordStream.
-  ProblemFile(int fd, bool (*stopping)());
+  // `wait_to_read` as for RecordStream.
+  ProblemFile(int fd, bool (*wait_to_read)(int fd));
 
   // Returns the next problem, or why there is none. After anything but
   // Problem and BadRecord it returns the same again.

@@ -1,6 +1,7 @@
 #include "check/record_stream.h"
 
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,13 +24,24 @@ std::uint64_t count_of(const char* begin, const char* end, char byte) {
   return n;
 }
 
+bool is_regular_file(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
-RecordStream::RecordStream(int fd, bool (*stopping)())
-    : fd_(fd), stopping_(stopping), buffer_(new char[kBlockSize]) {}
+RecordStream::RecordStream(int fd, bool (*wait_to_read)(int fd))
+    : fd_(fd),
+      wait_to_read_(wait_to_read),
+      may_wait_(!is_regular_file(fd)),
+      buffer_(new char[kBlockSize]) {}
 
 RecordTake RecordStream::refill() {
   for (;;) {
+    if (may_wait_ && !wait_to_read_(fd_)) {
+      return {RecordTake::Status::Stopped};
+    }
     const ssize_t got = ::read(fd_, buffer_.get(), kBlockSize);
     if (got >= 0) {
       start_ = 0;
@@ -39,7 +51,6 @@ RecordTake RecordStream::refill() {
     if (errno != EINTR) {
       return {RecordTake::Status::Error, 0, 0, errno};
     }
-    if (stopping_()) return {RecordTake::Status::Stopped};
   }
 }
 

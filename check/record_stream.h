@@ -24,7 +24,7 @@ struct RecordTake {
     End,      // no byte left at the start of a record
     Error,    // the system refused a read (`sys_error`)
     NulByte,  // a NUL byte at `column` of the record
-    Stopped,  // a read was interrupted by a signal that stops the run
+    Stopped,  // the run is to stop while a read waited
   };
   Status status = Status::Record;
   std::uint64_t length = 0;  // Record: its whole length in bytes
@@ -35,9 +35,10 @@ struct RecordTake {
 // Reads the records of one open file descriptor, which it does not own.
 class RecordStream {
  public:
-  // `stopping` is asked whenever a signal interrupts a read: true ends the
-  // take with Stopped, false reads on.
-  RecordStream(int fd, bool (*stopping)());
+  // `wait_to_read` is called before each read of a descriptor that is not
+  // a regular file, where a read may wait: false ends the take with
+  // Stopped.
+  RecordStream(int fd, bool (*wait_to_read)(int fd));
   RecordStream(const RecordStream&) = delete;
   RecordStream& operator=(const RecordStream&) = delete;
 
@@ -59,7 +60,8 @@ class RecordStream {
   RecordTake refill();
 
   int fd_;
-  bool (*stopping_)();
+  bool (*wait_to_read_)(int fd);
+  bool may_wait_;  // not a regular file
   std::unique_ptr<char[]> buffer_;
   std::size_t start_ = 0;  // next byte of `buffer_` not yet taken
   std::size_t end_ = 0;    // end of the bytes read into `buffer_`

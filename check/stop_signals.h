@@ -21,6 +21,12 @@ bool stop_requested();
 // Records that the run stops as for SIGPIPE: an output pipe was closed.
 void stop_for_closed_pipe();
 
+// Waits until `fd` has something to read (or its end, or an error), unless
+// the run is to stop: returns false then, whether the signal came before or
+// during the wait. Lets a stop signal end a read from a pipe or a terminal
+// that would otherwise wait for ever.
+bool wait_to_read(int fd);
+
 // Ends the process by `signal`, with that signal's default action.
 [[noreturn]] void end_by_signal(int signal);
 

@@ -13,7 +13,8 @@
 namespace wall::check {
 namespace {
 
-bool never_stop() { return false; }
+// Every read goes ahead.
+bool read_on(int) { return true; }
 
 // A file holding `bytes`, open for reading at its start, removed at once.
 int file_with(const std::string& bytes) {
@@ -31,7 +32,7 @@ int file_with(const std::string& bytes) {
 // "B<number>@<line> col <column> <title>", "E", "R" or "N<line>:<column>".
 std::vector<std::string> steps(const std::string& bytes) {
   const int fd = file_with(bytes);
-  ProblemFile file(fd, never_stop);
+  ProblemFile file(fd, read_on);
   std::vector<std::string> got;
   for (;;) {
     const FileProblem p = file.next();
@@ -100,7 +101,7 @@ TEST(ProblemFile, KeepsTheFirstBytesOfALongTitleInWholeCharacters) {
   while (title.size() < 2 * kTitleBytes) title += "\xC3\xA9";  // e acute
   const int fd =
       file_with(title + "\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\n");
-  ProblemFile file(fd, never_stop);
+  ProblemFile file(fd, read_on);
   const FileProblem p = file.next();
   ASSERT_EQ(p.kind, FileProblem::Kind::Problem);
   EXPECT_EQ(p.title, title.substr(0, kTitleBytes - 1));
@@ -111,7 +112,7 @@ TEST(ProblemFile, CountsItsProblemsAndTellsOfCrOnlyLines) {
   // A problem in a file whose lines end in CR alone is one long title.
   const int fd = file_with(
       "TITLE\r 16.375  3.750 18.2500.110 28.00026.5651 1.500\rOUT\rEND\r");
-  ProblemFile file(fd, never_stop);
+  ProblemFile file(fd, read_on);
   EXPECT_EQ(file.next().kind, FileProblem::Kind::End);
   EXPECT_EQ(file.problems(), 0);
   EXPECT_TRUE(file.saw_lone_cr());
@@ -122,7 +123,7 @@ TEST(ProblemFile, ReportsARefusedRead) {
   // A directory opens but cannot be read.
   const int fd = open(testing::TempDir().c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
-  ProblemFile file(fd, never_stop);
+  ProblemFile file(fd, read_on);
   const FileProblem p = file.next();
   EXPECT_EQ(p.kind, FileProblem::Kind::ReadError);
   EXPECT_EQ(p.sys_error, EISDIR);

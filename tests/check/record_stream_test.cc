@@ -15,7 +15,8 @@ namespace {
 
 using namespace std::string_literals;
 
-bool never_stop() { return false; }
+// Every read goes ahead.
+bool read_on(int) { return true; }
 
 // A file holding `bytes`, open for reading at its start, removed at once.
 int file_with(const std::string& bytes) {
@@ -33,7 +34,7 @@ int file_with(const std::string& bytes) {
 // how the stream ended.
 std::vector<std::string> records(const std::string& bytes, std::size_t keep) {
   const int fd = file_with(bytes);
-  RecordStream stream(fd, never_stop);
+  RecordStream stream(fd, read_on);
   std::vector<std::string> got;
   std::string kept;
   for (;;) {
@@ -102,7 +103,7 @@ TEST(RecordStream, TellsOfCarriageReturnsThatEndNoLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     const int fd = file_with(c.bytes);
-    RecordStream stream(fd, never_stop);
+    RecordStream stream(fd, read_on);
     std::string kept;
     while (stream.take(100, kept).status == RecordTake::Status::Record) {
     }
@@ -115,7 +116,7 @@ TEST(RecordStream, ReportsARefusedReadAndStaysDone) {
   // A directory opens but cannot be read.
   const int fd = open(testing::TempDir().c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
-  RecordStream stream(fd, never_stop);
+  RecordStream stream(fd, read_on);
   std::string kept;
   for (int i = 0; i < 2; ++i) {
     const RecordTake t = stream.take(10, kept);
