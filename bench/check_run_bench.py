@@ -3,9 +3,10 @@
 
 Builds an input file of N problems (a mix of grounds, frictions, slopes and
 surcharges), then in one run times wedge on it with its screen on /dev/null
-and wedge-check on it with its table on /dev/null, each the best of five, and
-prints their ratio. Also the peak resident memory of wedge-check on N
-problems against one problem.
+and wedge-check on it with its table on /dev/null and its CSV written, each
+the best of five, and prints their ratio. Also the peak resident memory of
+wedge-check on N problems, and on one problem under a 64 MiB title, against
+one problem.
 
 Usage: bench/check_run_bench.py [BUILD_DIR] [N]   (default build/release 20000)
 """
@@ -55,23 +56,28 @@ def main():
             f.write(input_file(problems))
         with open(os.path.join(work, "ONE.DAT"), "w") as f:
             f.write(input_file(1))
+        with open(os.path.join(work, "LONG.DAT"), "w") as f:
+            f.write("T" * (64 << 20) + input_file(1))
 
         wedge_s, _, status = best_of(5, [wedge], work, "WALL.DAT\n", os.devnull)
         if status != 0:
             sys.exit(f"wedge ended with status {status}")
-        check_s, rss, status = best_of(5, [check, "WALL.DAT"], work, "",
-                                       os.devnull)
+        check_s, rss, status = best_of(
+            5, [check, "WALL.DAT", "--csv", "WALL.CSV"], work, "", os.devnull)
         if status not in (0, 1):
             sys.exit(f"wedge-check ended with status {status}")
         _, one_rss, _ = best_of(3, [check, "ONE.DAT"], work, "", os.devnull)
+        _, long_rss, _ = best_of(3, [check, "LONG.DAT"], work, "", os.devnull)
 
         print(f"problems              {problems}")
         print(f"wedge, screen on /dev/null   {wedge_s:.3f} s")
-        print(f"wedge-check, table on /dev/null   {check_s:.3f} s, "
+        print(f"wedge-check, table on /dev/null, CSV   {check_s:.3f} s, "
               f"{problems / check_s:.0f} problems/s")
         print(f"wedge-check / wedge   {check_s / wedge_s:.2f} (goal <= 2)")
         print(f"peak RSS              {rss} KiB; one problem {one_rss} KiB; "
               f"ratio {rss / one_rss:.3f}")
+        print(f"peak RSS, 64 MiB title {long_rss} KiB; "
+              f"ratio {long_rss / one_rss:.3f}")
     finally:
         shutil.rmtree(work)
 

@@ -1,155 +1,343 @@
 #include "check/check_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "check/command_line.h"
 #include "check/csv_output.h"
+#include "check/drawing_names.h"
+#include "check/output_files.h"
 #include "check/problem_file.h"
 #include "check/second_opinion.h"
+#include "check/stop_signals.h"
 #include "check/svg_output.h"
 #include "check/table_output.h"
+#include "io/posix_io.h"
 
 namespace wall::check {
 
 namespace {
 
-// The name that stands for --values in the file column.
+// The name that stands for --values in the file column and the CSV.
 constexpr std::string_view kValuesName = "--values";
+// The input name whose stem names the drawings of --values.
+constexpr const char* kValuesStem = "values";
+constexpr const char* kStandardOutput = "standard output";
+constexpr const char* kNothingWritten = "; nothing written";
 
-void print_error(const std::string& text) {
-  std::fprintf(stderr, "wedge-check: %s\n", text.c_str());
-}
+std::string reason(int sys_error) { return strerror(sys_error); }
 
-// Where the results of the run go, and what came of it so far.
-class Outputs {
+// One of the run's row outputs, with the name its messages give it.
+struct Output {
+  std::optional<RowOutput> rows;
+  std::string name;
+  bool reported = false;  // its failure has been told
+};
+
+// One run: its outputs, and what came of it so far.
+class CheckRun {
  public:
-  Outputs(const CommandLine& line, std::size_t file_width)
-      : line_(line), table_(file_width) {}
+  explicit CheckRun(const CommandLine& line);
 
-  // Opens the CSV file and makes the SVG directory. False after printing
-  // why one of them failed.
-  bool open() {
-    if (!line_.csv.empty()) {
-      csv_ = std::fopen(line_.csv.c_str(), "wb");
-      if (csv_ == nullptr) {
-        print_error(line_.csv + ": " + strerror(errno));
-        return false;
-      }
-      write_csv(csv_header());
-    }
-    if (!line_.svg.empty()) {
-      std::error_code ec;
-      std::filesystem::create_directories(line_.svg, ec);
-      if (ec) {
-        print_error(line_.svg + ": " + ec.message());
-        return false;
-      }
-    }
-    std::fputs(table_.heading().c_str(), stdout);
-    return true;
-  }
+  // Refuses an output that is an input, makes the drawing directory and
+  // opens the CSV file, all before anything is written, then writes the
+  // headings. False after printing why it cannot go on.
+  bool prepare();
 
-  void problem(std::string_view file, int number, const solver::PROBLEM& p) {
-    const SecondOpinion o = second_opinion(p, line_.tolerance);
-    ++problems_;
-    if (o.flags.any()) ++flagged_;
-    std::fputs(table_.row(file, number, o).c_str(), stdout);
-    if (csv_ != nullptr) write_csv(csv_row(file, number, p, o));
-    if (!line_.svg.empty()) write_svg(file, number, p, o);
-  }
+  // Checks every problem of input `index`, stopping early when asked to.
+  void check_file(std::size_t index);
+  // Checks the problem of --values.
+  void check_values();
 
-  void not_read() { ++not_read_; }
-  void failed() { failed_ = true; }
-
-  // Prints the summary, closes the CSV file, and returns the exit status.
-  int finish() {
-    std::fputs(summary_line(problems_, flagged_, not_read_).c_str(), stdout);
-    if (csv_ != nullptr && (std::fclose(csv_) != 0 || csv_failed_)) {
-      print_error(line_.csv + ": " + strerror(csv_errno_ ? csv_errno_ : errno));
-      failed_ = true;
-    }
-    if (std::fflush(stdout) != 0) failed_ = true;
-    if (failed_ || not_read_ > 0) return 2;
-    return flagged_ > 0 ? 1 : 0;
-  }
+  // Ends the run: the summary and the exit status, or, when a signal or a
+  // closed pipe stopped it, a message and the end by that signal.
+  int finish();
 
  private:
-  void write_csv(const std::string& text) {
-    if (csv_failed_) return;
-    if (std::fwrite(text.data(), 1, text.size(), csv_) != text.size()) {
-      csv_failed_ = true;
-      csv_errno_ = errno;
-    }
-  }
-
-  void write_svg(std::string_view file, int number, const solver::PROBLEM& p,
-                 const SecondOpinion& o) {
-    const std::string stem =
-        file == kValuesName
-            ? std::string("values")
-            : std::filesystem::path(std::string(file)).stem().string();
-    const std::filesystem::path path =
-        std::filesystem::path(line_.svg) /
-        (stem + "-" + std::to_string(number) + ".svg");
-    const std::string drawing = svg_drawing(
-        {file, number, "", p, o, labels_of(UnitSystem::Us)});
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    const bool written =
-        out != nullptr &&
-        std::fwrite(drawing.data(), 1, drawing.size(), out) == drawing.size();
-    if (out == nullptr || std::fclose(out) != 0 || !written) {
-      print_error(path.string() + ": " + strerror(errno));
-      failed_ = true;
-    }
-  }
+  // Checks problem `number` of `file`, whose drawings take stem `index`.
+  void problem(std::string_view file, std::size_t index, int number,
+               std::string_view title, const solver::PROBLEM& p);
+  // Adds `row` to `output`, and tells of a failure once.
+  void add(Output& output, std::string_view row);
+  // What a failed write to `output` means for the run: a closed pipe stops
+  // it, any other failure is told.
+  void write_failed(Output& output, int error);
+  // Prints `text` on standard error as one line, after the table so far.
+  void print_error(const std::string& text);
+  // The input that is the same file as `id`, if any.
+  const std::string* input_at(const std::optional<FileId>& id) const;
+  // Refuses a drawing directory holding an input under a drawing's name.
+  bool drawings_spare_inputs();
+  // Refuses a CSV file named as a drawing of this run.
+  bool csv_is_no_drawing();
 
   const CommandLine& line_;
-  Table table_;
-  std::FILE* csv_ = nullptr;
-  bool csv_failed_ = false;
-  int csv_errno_ = 0;
+  const UnitLabels& units_;
+  const bool csv_file_;  // --csv names a file, not "-"
+  std::vector<std::string> stems_;
+  std::vector<std::pair<FileId, std::string>> input_ids_;
+  std::optional<Table> table_layout_;
+  Output table_;
+  Output csv_;
+  std::string closed_pipe_;  // the output whose reader went away
   int problems_ = 0;
   int flagged_ = 0;
   int not_read_ = 0;
+  int failed_inputs_ = 0;
   bool failed_ = false;
 };
 
-// Checks every problem of the input file `name`.
-void check_file(const std::string& name, Outputs& outputs) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    print_error(name + ": " + strerror(errno));
-    outputs.failed();
+CheckRun::CheckRun(const CommandLine& line)
+    : line_(line),
+      units_(labels_of(line.units)),
+      csv_file_(!line.csv.empty() && line.csv != "-") {
+  std::vector<std::string> named = line.inputs;
+  if (line.values) named.emplace_back(kValuesStem);
+  stems_ = drawing_stems(named);
+}
+
+const std::string* CheckRun::input_at(const std::optional<FileId>& id) const {
+  if (!id) return nullptr;
+  for (const auto& [input_id, name] : input_ids_) {
+    if (input_id == *id) return &name;
+  }
+  return nullptr;
+}
+
+bool CheckRun::drawings_spare_inputs() {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator entry(line_.svg, ec), end;
+       !ec && entry != end; entry.increment(ec)) {
+    const std::string name = entry->path().filename().string();
+    if (!is_drawing_name(name, stems_)) continue;
+    if (const std::string* input = input_at(file_id(entry->path().string()))) {
+      print_error("--svg " + line_.svg + ": the drawing " + name +
+                  " would replace INPUT " + *input + kNothingWritten);
+      return false;
+    }
+  }
+  // A directory that is not there yet holds nothing; one that cannot be
+  // listed might hold an input.
+  if (ec && ec != std::errc::no_such_file_or_directory &&
+      ec != std::errc::not_a_directory) {
+    print_error("--svg " + line_.svg + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+bool CheckRun::csv_is_no_drawing() {
+  const std::filesystem::path csv(line_.csv);
+  const std::string parent =
+      csv.has_parent_path() ? csv.parent_path().string() : ".";
+  const std::optional<FileId> directory = file_id(line_.svg);
+  if (directory && file_id(parent) == directory &&
+      is_drawing_name(csv.filename().string(), stems_)) {
+    print_error("--csv " + line_.csv + " is the name of a drawing of this run" +
+                kNothingWritten);
+    return false;
+  }
+  return true;
+}
+
+bool CheckRun::prepare() {
+  for (const std::string& input : line_.inputs) {
+    if (const std::optional<FileId> id = file_id(input)) {
+      input_ids_.emplace_back(*id, input);
+    }
+  }
+  if (csv_file_) {
+    if (const std::string* input = input_at(file_id(line_.csv))) {
+      print_error("--csv " + line_.csv + " is the same file as INPUT " +
+                  *input + kNothingWritten);
+      return false;
+    }
+  }
+  if (const std::string* input = input_at(file_id(STDOUT_FILENO))) {
+    print_error(std::string(kStandardOutput) + " is the same file as INPUT " +
+                *input + kNothingWritten);
+    return false;
+  }
+  bool made_directory = false;
+  if (!line_.svg.empty()) {
+    if (!drawings_spare_inputs()) return false;
+    std::error_code ec;
+    made_directory = !std::filesystem::exists(line_.svg, ec);
+    std::filesystem::create_directories(line_.svg, ec);
+    if (ec) {
+      print_error("--svg " + line_.svg + ": " + ec.message());
+      return false;
+    }
+  }
+  if (csv_file_) {
+    int fd = -1;
+    if (line_.svg.empty() || csv_is_no_drawing()) {
+      fd = open_row_file(line_.csv);
+      if (fd < 0) print_error("--csv " + line_.csv + ": " + reason(errno));
+    }
+    if (fd < 0) {
+      // The directory made for the drawings goes again, empty.
+      std::error_code ec;
+      if (made_directory) std::filesystem::remove(line_.svg, ec);
+      return false;
+    }
+    csv_.rows.emplace(fd, true);
+    csv_.name = line_.csv;
+  } else if (line_.csv == "-") {
+    csv_.rows.emplace(STDOUT_FILENO, false);
+    csv_.name = kStandardOutput;
+  }
+  if (line_.csv != "-") {
+    // Unless the CSV takes it, the table takes the standard output.
+    table_.rows.emplace(STDOUT_FILENO, false);
+    table_.name = kStandardOutput;
+    std::size_t file_width = line_.values ? kValuesName.size() : 0;
+    for (const std::string& input : line_.inputs) {
+      file_width = std::max(file_width, width_in_characters(printable(input)));
+    }
+    table_layout_.emplace(file_width, units_, line_.titles);
+  }
+  if (csv_.rows) add(csv_, csv_header());
+  if (table_.rows) add(table_, table_layout_->heading());
+  return true;
+}
+
+void CheckRun::print_error(const std::string& text) {
+  if (table_.rows) table_.rows->flush();
+  const std::string line = "wedge-check: " + text + "\n";
+  // Nothing is left to tell a failure of the standard error to.
+  (void)io::write_all(STDERR_FILENO, line);
+}
+
+void CheckRun::add(Output& output, std::string_view row) {
+  if (!output.rows || output.reported) return;
+  if (const int error = output.rows->add(row); error != 0) {
+    write_failed(output, error);
+  }
+}
+
+void CheckRun::write_failed(Output& output, int error) {
+  output.reported = true;
+  if (error == EPIPE) {
+    // The reader has gone: the run stops as for SIGPIPE, after this
+    // problem.
+    closed_pipe_ = output.name;
+    stop_for_closed_pipe();
     return;
   }
-  ProblemFile file(fd);
+  failed_ = true;
+  print_error(output.name + ": " + reason(error));
+}
+
+void CheckRun::problem(std::string_view file, std::size_t index, int number,
+                       std::string_view title, const solver::PROBLEM& p) {
+  const SecondOpinion o = second_opinion(p, line_.tolerance, units_);
+  ++problems_;
+  if (o.flags.any()) ++flagged_;
+  add(csv_, csv_row(file, number, title, p, o));
+  if (table_layout_) add(table_, table_layout_->row(file, number, title, o));
+  if (!line_.svg.empty()) {
+    const std::string path =
+        (std::filesystem::path(line_.svg) / drawing_name(stems_[index], number))
+            .string();
+    const std::string drawing =
+        svg_drawing({file, number, title, p, o, units_});
+    if (const int error = write_whole_file(path, drawing); error != 0) {
+      failed_ = true;
+      print_error(path + ": " + reason(error));
+    }
+  }
+}
+
+void CheckRun::check_file(std::size_t index) {
+  const std::string& name = line_.inputs[index];
+  int fd = -1;
+  do {
+    // Opening a FIFO waits for its writer; a signal that stops the run
+    // ends the wait.
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR && !stop_requested());
+  if (fd < 0 && errno == EINTR) return;
+  if (fd < 0) {
+    print_error(name + ": " + reason(errno));
+    ++failed_inputs_;
+    return;
+  }
+  ProblemFile file(fd, wait_to_read);
   for (;;) {
     const FileProblem next = file.next();
-    if (next.kind == FileProblem::Kind::Problem) {
-      outputs.problem(name, next.number, next.problem);
-    } else if (next.kind == FileProblem::Kind::BadRecord) {
+    using Kind = FileProblem::Kind;
+    if (next.kind == Kind::Problem) {
+      problem(name, index, next.number, next.title, next.problem);
+      if (stop_requested()) break;
+      continue;
+    }
+    if (next.kind == Kind::BadRecord) {
       print_error(name + ":" + std::to_string(next.line) + ": column " +
                   std::to_string(next.fault.column) + ": " +
                   io::describe_fault(next.fault));
-      outputs.not_read();
-    } else {
-      if (next.kind == FileProblem::Kind::ReadError) {
-        print_error(name + ": " + strerror(next.sys_error));
-        outputs.failed();
-      }
-      break;
+      ++not_read_;
+      continue;
     }
+    if (next.kind == Kind::End && file.problems() == 0) {
+      print_error(name + ": no problem found" +
+                  (file.saw_lone_cr()
+                       ? "; its lines end in CR alone, and without line "
+                         "feeds the whole file reads as one line"
+                       : ""));
+      ++failed_inputs_;
+    } else if (next.kind == Kind::ReadError) {
+      print_error(name + ": " + reason(next.sys_error));
+      ++failed_inputs_;
+    } else if (next.kind == Kind::NotText) {
+      print_error(name + ":" + std::to_string(next.line) + ": column " +
+                  std::to_string(next.column) +
+                  ": a NUL byte, which no input file holds; read no further");
+      ++failed_inputs_;
+    }
+    break;
   }
   ::close(fd);
+}
+
+void CheckRun::check_values() {
+  problem(kValuesName, stems_.size() - 1, 1, "", *line_.values);
+}
+
+int CheckRun::finish() {
+  if (!stop_requested() && table_.rows) {
+    add(table_, summary_line(problems_, flagged_, not_read_, failed_inputs_));
+  }
+  for (Output* output : {&table_, &csv_}) {
+    if (!output->rows) continue;
+    const int error = output->rows->close();
+    if (error != 0 && !output->reported) write_failed(*output, error);
+  }
+  if (const int signal_number = stop_signal(); signal_number != 0) {
+    const std::string cause =
+        signal_number == SIGPIPE
+            ? (closed_pipe_.empty() ? std::string(kStandardOutput)
+                                    : closed_pipe_) +
+                  ": " + reason(EPIPE)
+            : std::string(strsignal(signal_number));
+    print_error(cause + ": stopped after " + std::to_string(problems_) +
+                (problems_ == 1 ? " problem" : " problems") + " checked");
+    end_by_signal(signal_number);
+  }
+  if (failed_ || not_read_ > 0 || failed_inputs_ > 0) return 2;
+  return flagged_ > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -157,19 +345,21 @@ void check_file(const std::string& name, Outputs& outputs) {
 int run_check(int argc, const char* const* argv) {
   const ParsedCommandLine parsed = parse_command_line(argc, argv);
   if (!parsed.command_line) {
-    std::fputs(parsed.text.c_str(), parsed.to_standard_error ? stderr : stdout);
+    const int fd = parsed.to_standard_error ? STDERR_FILENO : STDOUT_FILENO;
+    if (io::write_all(fd, parsed.text) != 0 && !parsed.to_standard_error) {
+      return 2;
+    }
     return parsed.exit_status;
   }
   const CommandLine& line = *parsed.command_line;
-  std::size_t file_width = line.values ? kValuesName.size() : 0;
-  for (const std::string& input : line.inputs) {
-    file_width = std::max(file_width, input.size());
+  catch_stop_signals();
+  CheckRun run(line);
+  if (!run.prepare()) return 2;
+  for (std::size_t i = 0; i < line.inputs.size() && !stop_requested(); ++i) {
+    run.check_file(i);
   }
-  Outputs outputs(line, file_width);
-  if (!outputs.open()) return 2;
-  for (const std::string& input : line.inputs) check_file(input, outputs);
-  if (line.values) outputs.problem(kValuesName, 1, *line.values);
-  return outputs.finish();
+  if (line.values && !stop_requested()) run.check_values();
+  return run.finish();
 }
 
 }  // namespace wall::check

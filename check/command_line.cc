@@ -1,10 +1,12 @@
 #include "check/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
-#include "io/record_reader.h"
+#include "io/field_parsing.h"
 
 namespace wall::check {
 
@@ -13,35 +15,107 @@ namespace {
 constexpr const char* kDescription =
     "Checks each problem of wedge's input files against the largest Coulomb "
     "thrust for the same ground: prints wedge's PAH and MOT beside the "
-    "largest thrust and its moment, and flags where they part. Exit status: "
-    "0 nothing flagged, 1 some problem flagged, 2 a usage or input error.";
+    "largest thrust and its moment, and flags where they part.";
 
-ParsedCommandLine usage_error(const CLI::App& app, const std::string& what) {
-  return {
-      std::nullopt,
-      "wedge-check: " + what + "\n" + app.help("", CLI::AppFormatMode::Normal),
-      true, 2};
+constexpr const char* kFooter =
+    "Flags (what each means and what to do: man wedge-check):\n"
+    "  surcharge-loss   PAH below MAX_PAH by more than the tolerance\n"
+    "  moment-loss      MOT below MAX_MOT by more than the tolerance\n"
+    "  unstable-slope   XG > 0 and BETA > PHI\n"
+    "  ground-mismatch  G off the line through C at BETA\n"
+    "  no-convergence   wedge's search ended at its bound of 300 trials\n"
+    "  no-check         no largest thrust to check against (and why)\n"
+    "  above-largest    PAH above MAX_PAH by more than the tolerance\n"
+    "Exit status: 0 nothing flagged, 1 some problem flagged, 2 a usage, "
+    "input or output error.";
+
+ParsedCommandLine usage_error(const std::string& what) {
+  return {std::nullopt,
+          "wedge-check: " + what +
+              "\nTry 'wedge-check --help' for more information.\n",
+          true, 2};
+}
+
+std::string in_quotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool has_digit(std::string_view text) {
+  return text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// Reads a tolerance written as plain decimal digits with at most one point.
+std::optional<double> plain_decimal(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const bool digits_only =
+      text.find_first_not_of("0123456789.") == std::string_view::npos &&
+      (point == std::string_view::npos ||
+       text.find('.', point + 1) == std::string_view::npos);
+  if (!digits_only || !has_digit(text)) return std::nullopt;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(
+      text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace
 
-std::optional<solver::PROBLEM> parse_values(const std::string& text) {
+ValuesRead parse_values(const std::string& text) {
   std::vector<double> numbers;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t start = text.find_first_not_of(" ,", at);
-    if (start == std::string::npos) break;
-    std::size_t end = text.find_first_of(" ,", start);
-    if (end == std::string::npos) end = text.size();
-    const io::FieldRead read =
-        io::convert_fixed(std::string_view(text).substr(start, end - start), 0);
-    if (read.fault != io::FieldFault::None) return std::nullopt;
-    numbers.push_back(read.value);
-    at = end;
+  const std::string_view all(text);
+  const bool has_commas = all.find(',') != std::string_view::npos;
+  std::size_t piece_start = 0;
+  for (;;) {
+    const std::size_t comma = all.find(',', piece_start);
+    const std::string_view piece = all.substr(
+        piece_start, comma == std::string_view::npos ? std::string_view::npos
+                                                     : comma - piece_start);
+    bool piece_has_value = false;
+    std::size_t at = 0;
+    while (at < piece.size()) {
+      if (is_blank(piece[at])) {
+        ++at;
+        continue;
+      }
+      std::size_t end = at;
+      while (end < piece.size() && !is_blank(piece[end])) ++end;
+      const std::string_view token = piece.substr(at, end - at);
+      const io::FieldRead read = io::convert_fixed(token, 0);
+      if (read.fault == io::FieldFault::TooLarge ||
+          (read.fault == io::FieldFault::None && !std::isfinite(read.value))) {
+        return {std::nullopt,
+                "--values: " + in_quotes(token) + " is not a finite number"};
+      }
+      if (read.fault != io::FieldFault::None || !has_digit(token)) {
+        return {std::nullopt,
+                "--values: " + in_quotes(token) + " is not a number"};
+      }
+      numbers.push_back(read.value);
+      piece_has_value = true;
+      at = end;
+    }
+    if (has_commas && !piece_has_value) {
+      return {std::nullopt, "--values: field " +
+                                std::to_string(numbers.size() + 1) +
+                                " is empty"};
+    }
+    if (comma == std::string_view::npos) break;
+    piece_start = comma + 1;
   }
-  if (numbers.size() != 7) return std::nullopt;
-  return solver::PROBLEM{numbers[0], numbers[1], numbers[2], numbers[3],
-                         numbers[4], numbers[5], numbers[6]};
+  if (numbers.size() != 7) {
+    return {std::nullopt, "--values: seven numbers are needed, got " +
+                              std::to_string(numbers.size()) + " in " +
+                              in_quotes(text)};
+  }
+  return {solver::PROBLEM{numbers[0], numbers[1], numbers[2], numbers[3],
+                          numbers[4], numbers[5], numbers[6]},
+          ""};
 }
 
 std::string version_text() { return "wedge-check 1.0"; }
@@ -49,17 +123,33 @@ std::string version_text() { return "wedge-check 1.0"; }
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   CLI::App app(kDescription, "wedge-check");
   app.set_version_flag("--version", version_text());
+  app.footer(kFooter);
   CommandLine line;
   std::string values;
-  app.add_option("--csv", line.csv, "write one CSV row per problem to FILE")
-      ->option_text("FILE");
-  app.add_option("--svg", line.svg,
-                 "write one SVG drawing per problem into DIR, made if need be")
-      ->option_text("DIR");
-  app.add_option("--tolerance", line.tolerance,
-                 "flag a shortfall of more than PERCENT (default 1)")
-      ->option_text("PERCENT")
-      ->check(CLI::NonNegativeNumber);
+  std::string tolerance;
+  std::string units;
+  CLI::Option* const csv =
+      app.add_option("--csv", line.csv,
+                     "write one CSV row per problem to FILE; - for the "
+                     "standard output, which then carries no table")
+          ->option_text("FILE");
+  CLI::Option* const svg =
+      app.add_option("--svg", line.svg,
+                     "write one SVG drawing per problem into DIR, made if "
+                     "need be")
+          ->option_text("DIR");
+  CLI::Option* const tolerance_option =
+      app.add_option("--tolerance", tolerance,
+                     "flag a loss or an excess of more than PERCENT "
+                     "(default 1)")
+          ->option_text("PERCENT");
+  CLI::Option* const units_option =
+      app.add_option("--units", units,
+                     "label the numbers in us (ft, k/ft3, ksf; default) or "
+                     "si (m, kN/m3, kPa) units")
+          ->option_text("us|si");
+  app.add_flag("--titles", line.titles,
+               "show each problem's title record in the table");
   CLI::Option* const values_option =
       app.add_option("--values", values,
                      "check one problem: \"YC XG YG GAMMA PHI BETA WSC\"")
@@ -75,20 +165,39 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e, out, err);
     if (status == 0) return {std::nullopt, out.str(), false, 0};
-    return usage_error(app, e.what());
+    return usage_error(e.what());
   }
-  if (std::isnan(line.tolerance)) {
-    return usage_error(app, "--tolerance: a number from 0 up is needed");
+  if (csv->count() > 0 && line.csv.empty()) {
+    return usage_error("--csv: the FILE name is empty");
   }
-  if (values_option->count() > 0) {
-    line.values = parse_values(values);
-    if (!line.values) {
-      return usage_error(
-          app, "--values: seven numbers are needed, got \"" + values + "\"");
+  if (svg->count() > 0 && line.svg.empty()) {
+    return usage_error("--svg: the DIR name is empty");
+  }
+  if (tolerance_option->count() > 0) {
+    const std::optional<double> percent = plain_decimal(tolerance);
+    if (!percent) {
+      return usage_error("--tolerance: " + in_quotes(tolerance) +
+                         " is not a plain decimal number from 0 up");
+    }
+    line.tolerance = *percent;
+  }
+  if (units_option->count() > 0) {
+    if (units == "us") {
+      line.units = UnitSystem::Us;
+    } else if (units == "si") {
+      line.units = UnitSystem::Si;
+    } else {
+      return usage_error("--units: " + in_quotes(units) +
+                         " is neither us nor si");
     }
   }
+  if (values_option->count() > 0) {
+    ValuesRead read = parse_values(values);
+    if (!read.problem) return usage_error(read.error);
+    line.values = read.problem;
+  }
   if (line.inputs.empty() && !line.values) {
-    return usage_error(app, "an INPUT file or --values is needed");
+    return usage_error("an INPUT file or --values is needed");
   }
   return {line, "", false, 0};
 }

@@ -1,6 +1,7 @@
 // The command line of wedge-check:
 //
-//   wedge-check [--csv FILE] [--svg DIR] [--tolerance PERCENT] INPUT...
+//   wedge-check [--csv FILE] [--svg DIR] [--tolerance PERCENT]
+//               [--units us|si] [--titles] INPUT...
 //   wedge-check [options] --values "YC XG YG GAMMA PHI BETA WSC"
 //   wedge-check --help | --version
 //
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "check/unit_system.h"
 #include "solver/wedge_solver.h"
 
 namespace wall::check {
@@ -21,14 +23,18 @@ namespace wall::check {
 struct CommandLine {
   std::vector<std::string> inputs;        // input files, in order
   std::optional<solver::PROBLEM> values;  // --values
-  std::string csv;                        // --csv FILE, or ""
+  std::string csv;                        // --csv FILE; "" none, "-" the
+                                          // standard output
   std::string svg;                        // --svg DIR, or ""
   double tolerance = 1.0;                 // --tolerance PERCENT
+  UnitSystem units = UnitSystem::Us;      // --units
+  bool titles = false;                    // --titles
 };
 
 // The outcome of parsing: a command line to run, or a text to print and
 // the exit status to end with (help and version: standard output, 0; a
-// usage error: standard error, 2).
+// usage error: standard error, 2, the reason in one line and a pointer to
+// --help in a second).
 struct ParsedCommandLine {
   std::optional<CommandLine> command_line;
   std::string text;
@@ -36,15 +42,24 @@ struct ParsedCommandLine {
   int exit_status = 0;
 };
 
-// Parses `argc` and `argv`. A usage error: an unknown option, a missing
-// argument, a tolerance that is not a number from 0 up, neither INPUT nor
-// --values, or values that are not seven numbers.
+// Parses `argc` and `argv`. A usage error: an unknown option, a missing or
+// empty argument, a tolerance that is not a plain decimal number from 0 up,
+// units other than us or si, neither INPUT nor --values, or values that
+// parse_values refuses.
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 
-// Reads the seven numbers of --values, separated by blanks or commas, each
-// written as a field of an input file may be (the point written; no implied
-// decimals). Returns nothing unless there are exactly seven numbers.
-std::optional<solver::PROBLEM> parse_values(const std::string& text);
+// The seven numbers of --values, or why there are none.
+struct ValuesRead {
+  std::optional<solver::PROBLEM> problem;
+  std::string error;  // one line that names the bad token; "" when read
+};
+
+// Reads the seven numbers of --values. They are separated by blanks, tabs
+// or commas, and a comma always separates two fields: no field before the
+// first comma, between two commas or after the last may be empty. Each
+// number is written as a field of an input file may be (the point written;
+// no implied decimals), holds a digit and is finite.
+ValuesRead parse_values(const std::string& text);
 
 // The version text of --version.
 std::string version_text();

@@ -7,7 +7,8 @@ namespace wall::check {
 
 std::string csv_header() {
   return "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
-         "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags\r\n";
+         "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags,no_check,"
+         "title\r\n";
 }
 
 std::string csv_field(std::string_view text) {
@@ -24,35 +25,49 @@ std::string csv_field(std::string_view text) {
 }
 
 std::string shortest_text(double x) {
-  if (std::isnan(x)) return {};
+  if (!std::isfinite(x)) return {};
   char text[32];
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, x);
   return std::string(text, r.ptr);
 }
 
-std::string csv_row(std::string_view file, int number, const solver::PROBLEM& p,
-                    const SecondOpinion& o) {
+std::string csv_row(std::string_view file, int number, std::string_view title,
+                    const solver::PROBLEM& p, const SecondOpinion& o) {
   std::string row = csv_field(file);
   row += ',';
   row += std::to_string(number);
-  // The values as read are written whatever they are, NaN included.
-  for (const double x : {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC}) {
-    row += ',';
-    row += std::isnan(x) ? std::string("nan") : shortest_text(x);
-  }
   const double NaN = solver::kNaN;
   const solver::TRIAL* const t = o.converged ? &*o.converged : nullptr;
-  const double results[] = {
-      t ? t->THETA : NaN, o.resultant.PAH, o.resultant.MOT, t ? t->XB : NaN,
-      t ? t->RATIO : NaN, o.largest.THETA, o.largest.PAH,   o.largest.XB,
-      o.PAH_SHARE,        o.ARM,           o.MAX_MOT,
+  const double numbers[] = {
+      p.YC,
+      p.XG,
+      p.YG,
+      p.GAMMA,
+      p.PHI,
+      p.BETA,
+      p.WSC,
+      t ? t->THETA : NaN,
+      o.resultant.PAH,
+      o.resultant.MOT,
+      t ? t->XB : NaN,
+      t ? t->RATIO : NaN,
+      o.largest.THETA,
+      o.largest.PAH,
+      o.largest.XB,
+      o.PAH_SHARE,
+      o.ARM,
+      o.MAX_MOT,
   };
-  for (const double x : results) {
+  for (const double x : numbers) {
     row += ',';
     row += shortest_text(x);
   }
   row += ',';
   row += flag_names(o.flags);
+  row += ',';
+  row += csv_field(no_check_reason(o));
+  row += ',';
+  row += csv_field(title);
   row += "\r\n";
   return row;
 }

@@ -1,7 +1,7 @@
-// The CSV file of --csv: RFC 4180, one row per problem under a fixed
-// header, every row ended by CR LF. Numbers are written in the shortest text
-// that reads back to the same double; a value that does not exist is an
-// empty cell.
+// The CSV file of --csv: RFC 4180, one header row, then one row per problem,
+// every row ended by CR LF. A numeric cell holds a finite number, in the
+// shortest text that reads back to the same double, or nothing: a value
+// that does not exist, or is not finite, is an empty cell.
 
 #pragma once
 
@@ -19,13 +19,14 @@ std::string csv_header();
 // each quote doubled when it holds a comma, a quote, CR or LF.
 std::string csv_field(std::string_view text);
 
-// Returns the shortest text that reads back to `x`; "" for NaN.
+// Returns the shortest text that reads back to `x`; "" for NaN and the
+// infinities.
 std::string shortest_text(double x);
 
-// The row of problem `number` of `file`, CR LF included. The values as read
-// are written as they are, a NaN as "nan"; a result that does not exist is
-// an empty cell.
-std::string csv_row(std::string_view file, int number,
+// The row of problem `number` of `file`, CR LF included: the values as
+// read, wedge's trial and results, the largest thrust's, the flags, the
+// reason of no-check and the problem's title.
+std::string csv_row(std::string_view file, int number, std::string_view title,
                     const solver::PROBLEM& problem,
                     const SecondOpinion& opinion);
 

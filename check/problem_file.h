@@ -1,17 +1,24 @@
 // The problems of one input file in wedge's file layout, read with wedge's
-// own record rules and value layout: the first record skipped, then a value
-// record, the output-file name (not used here), and for every further
-// problem a skipped record and a value record. Problems come one at a time,
-// so a file of any length takes the same memory.
+// own record rules and value layout: the first record is the title of
+// problem 1, then come a value record, the output-file name (not used here),
+// and for every further problem a title record and a value record. Problems
+// come one at a time and records stream past in bounded memory, so a file
+// of any length, with lines of any length, takes the same memory.
 
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "io/record_reader.h"
+#include "check/record_stream.h"
+#include "io/field_parsing.h"
 #include "solver/wedge_solver.h"
 
 namespace wall::check {
+
+// The bytes of a title that are kept; a longer title is cut to whole UTF-8
+// characters within them.
+inline constexpr std::size_t kTitleBytes = 256;
 
 // One step through an input file.
 struct FileProblem {
@@ -20,34 +27,46 @@ struct FileProblem {
     BadRecord,  // the value record at `line` is not seven numbers
     End,        // no record left where a value record was due
     ReadError,  // the system refused a read (`sys_error`)
+    NotText,    // a NUL byte at `line` and `column`: nothing more is read
+    Stopped,    // the run is to stop while a read waited
   };
   Kind kind = Kind::End;
   solver::PROBLEM problem;
-  int number = 0;  // of the problem within the file, from 1 (bad ones count)
-  int line = 0;    // of the value record, from 1
-  io::RecordParse fault;  // BadRecord: where and why
+  int number = 0;            // of the problem within the file, from 1 (bad
+                             // ones count)
+  std::uint64_t line = 0;    // of the value record, or of the NUL byte
+  std::uint64_t column = 0;  // NotText: of the NUL byte
+  io::RecordParse fault;     // BadRecord: where and why
   int sys_error = 0;
+  std::string title;  // Problem, BadRecord: the problem's title record
 };
 
 // Reads the problems of one open file, which it does not own.
 class ProblemFile {
  public:
-  explicit ProblemFile(int fd);
+  // `wait_to_read` as for RecordStream.
+  ProblemFile(int fd, bool (*wait_to_read)(int fd));
 
-  // Returns the next problem, or why there is none. After End or ReadError
-  // it returns the same again.
+  // Returns the next problem, or why there is none. After anything but
+  // Problem and BadRecord it returns the same again.
   FileProblem next();
 
- private:
-  // Takes the next record; false at the end or a failure, which it keeps.
-  bool take(std::string& record);
+  // The number of value records taken, good or bad.
+  int problems() const { return problems_; }
 
-  io::RecordSource source_;
+  // Whether the file holds a carriage return that ends no CR LF line.
+  bool saw_lone_cr() const { return records_.saw_lone_cr(); }
+
+ private:
+  // Takes the next record, keeping its first `keep` bytes in `record_`.
+  // False when the file gave none, with `ended_` saying why.
+  bool take(std::size_t keep);
+
+  RecordStream records_;
   std::string record_;
-  int line_ = 0;
+  std::uint64_t length_ = 0;  // of the record taken last
   int problems_ = 0;
   FileProblem ended_;
-  bool done_ = false;
 };
 
 }  // namespace wall::check

@@ -12,27 +12,42 @@ struct NoProgress final : solver::TrialSink {
   void unconverged(const solver::TRIAL&) override {}
 };
 
-// Whether `value` falls short of `largest` by more than `tolerance` percent.
-bool falls_short(double value, double largest, double tolerance) {
-  if (!std::isfinite(value) || !std::isfinite(largest) || largest <= 0.0) {
-    return false;
-  }
-  return (1.0 - value / largest) * 100.0 > tolerance;
+bool positive_and_finite(double x) { return std::isfinite(x) && x > 0.0; }
+
+// Whether `value` falls short of `largest` by more than `margin` percent.
+bool falls_short(double value, double largest, double margin) {
+  if (!std::isfinite(value) || !positive_and_finite(largest)) return false;
+  return (1.0 - value / largest) * 100.0 > margin;
+}
+
+// Whether `value` exceeds `largest` by more than `margin` percent. Above a
+// largest value of 0 every positive value is an excess.
+bool exceeds(double value, double largest, double margin) {
+  if (!std::isfinite(value) || !std::isfinite(largest)) return false;
+  if (largest == 0.0) return value > 0.0;
+  return largest > 0.0 && (value / largest - 1.0) * 100.0 > margin;
 }
 
 // Whether G lies off the straight ground that rises from C at BETA by more
-// than 0.01 ft or 0.1 % of YC, whichever is larger.
-bool ground_mismatch(const solver::PROBLEM& p) {
+// than `distance` or 0.1 % of YC, whichever is larger.
+bool ground_mismatch(const solver::PROBLEM& p, double distance) {
   const double slope = p.BETA / solver::DPR;
   const double rise = p.YG - p.YC - p.XG * std::tan(slope);
-  const double distance = std::fabs(rise) * std::cos(slope);
-  const double allowed = std::max(0.01, 0.001 * std::fabs(p.YC));
-  return distance > allowed;
+  const double off = std::fabs(rise) * std::cos(slope);
+  return off > std::max(distance, 0.001 * std::fabs(p.YC));
+}
+
+NoCheck why_no_check(const SecondOpinion& o) {
+  if (o.domain != solver::Domain::Inside) return NoCheck::OutsideDomain;
+  if (std::isnan(o.largest.PAH)) return NoCheck::NoLargest;
+  if (o.largest.PAH > 0.0 && std::isnan(o.ARM)) return NoCheck::NoResultant;
+  return NoCheck::None;
 }
 
 }  // namespace
 
-SecondOpinion second_opinion(const solver::PROBLEM& p, double tolerance) {
+SecondOpinion second_opinion(const solver::PROBLEM& p, double tolerance,
+                             const UnitLabels& units) {
   SecondOpinion o;
   NoProgress progress;
   o.converged = solver::search_wedge(p, progress);
@@ -43,15 +58,23 @@ SecondOpinion second_opinion(const solver::PROBLEM& p, double tolerance) {
   }
   o.largest = solver::maximize_thrust(p);
   o.ARM = solver::find_resultant_height(p);
-  o.MAX_MOT = o.largest.PAH * o.ARM;
-  o.PAH_SHARE = o.resultant.PAH / o.largest.PAH;
+  // No thrust has no moment, though its resultant has no height.
+  o.MAX_MOT = o.largest.PAH == 0.0 ? 0.0 : o.largest.PAH * o.ARM;
+  o.PAH_SHARE =
+      std::isfinite(o.resultant.PAH) && positive_and_finite(o.largest.PAH)
+          ? o.resultant.PAH / o.largest.PAH
+          : solver::kNaN;
+  o.domain = solver::domain_of(p);
+  o.no_check = why_no_check(o);
 
-  o.flags.surcharge_loss =
-      falls_short(o.resultant.PAH, o.largest.PAH, tolerance);
-  o.flags.moment_loss = falls_short(o.resultant.MOT, o.MAX_MOT, tolerance);
+  const double margin = std::max(tolerance, kConvergenceMargin);
+  o.flags.surcharge_loss = falls_short(o.resultant.PAH, o.largest.PAH, margin);
+  o.flags.moment_loss = falls_short(o.resultant.MOT, o.MAX_MOT, margin);
   o.flags.unstable_slope = p.XG > 0.0 && p.BETA > p.PHI;
-  o.flags.ground_mismatch = ground_mismatch(p);
+  o.flags.ground_mismatch = ground_mismatch(p, units.mismatch_distance);
   o.flags.no_convergence = !o.converged;
+  o.flags.no_check = o.no_check != NoCheck::None;
+  o.flags.above_largest = exceeds(o.resultant.PAH, o.largest.PAH, margin);
   return o;
 }
 
@@ -65,6 +88,8 @@ std::string flag_names(const Flags& flags) {
       {flags.unstable_slope, "unstable-slope"},
       {flags.ground_mismatch, "ground-mismatch"},
       {flags.no_convergence, "no-convergence"},
+      {flags.no_check, "no-check"},
+      {flags.above_largest, "above-largest"},
   };
   std::string names;
   for (const auto& flag : all) {
@@ -73,6 +98,39 @@ std::string flag_names(const Flags& flags) {
     names += flag.name;
   }
   return names;
+}
+
+std::string_view no_check_reason(const SecondOpinion& o) {
+  using solver::Domain;
+  switch (o.no_check) {
+    case NoCheck::None:
+      return "";
+    case NoCheck::NoLargest:
+      return "no largest thrust for these values";
+    case NoCheck::NoResultant:
+      return "no height for the resultant";
+    case NoCheck::OutsideDomain:
+      break;
+  }
+  switch (o.domain) {
+    case Domain::Inside:
+      break;
+    case Domain::NotFinite:
+      return "needs finite values";
+    case Domain::WallHeight:
+      return "needs YC > 0";
+    case Domain::SlopeEnd:
+      return "needs XG >= 0";
+    case Domain::UnitWeight:
+      return "needs GAMMA >= 0";
+    case Domain::Surcharge:
+      return "needs WSC >= 0";
+    case Domain::Friction:
+      return "needs 0 <= PHI < 90";
+    case Domain::WallFriction:
+      return "needs -PHI <= BETA < 90";
+  }
+  return "";
 }
 
 }  // namespace wall::check

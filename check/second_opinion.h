@@ -6,10 +6,21 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "check/unit_system.h"
 #include "solver/wedge_solver.h"
 
 namespace wall::check {
+
+// The smallest difference, in percent, between wedge's PAH or MOT and the
+// largest thrust's that counts as a loss or an excess, whatever the
+// tolerance. wedge's search accepts a plane whose two weights still differ
+// by up to 0.08 % and takes PAH from one of them, so even where its method
+// is exact its PAH lies up to about 0.09 % either side of the largest
+// thrust. Differences inside this are the search's convergence, not its
+// method.
+inline constexpr double kConvergenceMargin = 0.1;
 
 // Where wedge's answer needs a second look.
 struct Flags {
@@ -19,11 +30,24 @@ struct Flags {
   bool unstable_slope = false;   // XG > 0 and BETA > PHI
   bool ground_mismatch = false;  // G off the line through C at BETA
   bool no_convergence = false;   // wedge's search ended at its bound
+  bool no_check = false;         // nothing to check PAH or MOT against
+  bool above_largest = false;    // PAH above MAX_PAH by more than the
+                                 // tolerance
 
   bool any() const {
     return surcharge_loss || moment_loss || unstable_slope || ground_mismatch ||
-           no_convergence;
+           no_convergence || no_check || above_largest;
   }
+};
+
+// Why a problem has no check.
+enum class NoCheck {
+  None,
+  OutsideDomain,  // the values are outside the domain of a thrust
+  NoLargest,      // inside it, but no largest thrust could be found (it
+                  // overflows a double, or no plane lies above the PHI line)
+  NoResultant,    // a largest thrust with no height for its resultant, so
+                  // MOT cannot be checked
 };
 
 // The numbers of one problem. A value that does not exist is NaN.
@@ -31,22 +55,32 @@ struct SecondOpinion {
   std::optional<solver::TRIAL> converged;  // wedge's converged trial
   solver::RESULTANT resultant;             // wedge's PAH, ARM, MOT
   solver::LARGEST_THRUST largest;          // MAX_PAH, MAX_THETA, MAX_XB
-  double ARM = 0.0;        // height of the largest thrust's resultant, ft
-  double MAX_MOT = 0.0;    // MAX_PAH x ARM
-  double PAH_SHARE = 0.0;  // PAH / MAX_PAH
+  double ARM = 0.0;        // height of the largest thrust's resultant
+  double MAX_MOT = 0.0;    // MAX_PAH x ARM; 0 where MAX_PAH is 0
+  double PAH_SHARE = 0.0;  // PAH / MAX_PAH, where both are finite and
+                           // MAX_PAH > 0
+  solver::Domain domain = solver::Domain::Inside;
+  NoCheck no_check = NoCheck::None;
   Flags flags;
 };
 
-// Checks `problem`, flagging a shortfall of more than `tolerance` percent.
-// A shortfall is (1 - PAH / MAX_PAH) x 100 (likewise for MOT), and only a
-// PAH or MOT that exists beside its largest value can fall short. G is off
-// the line when its distance from the line through C at BETA exceeds
-// 0.01 ft and 0.1 % of YC.
-SecondOpinion second_opinion(const solver::PROBLEM& problem, double tolerance);
+// Checks `problem`. A loss is (1 - PAH / MAX_PAH) x 100 (likewise for MOT),
+// an excess (PAH / MAX_PAH - 1) x 100; each is flagged when it exceeds both
+// `tolerance` and kConvergenceMargin. Where MAX_PAH is 0 (no plane cuts off
+// any weight), any PAH above 0 is an excess. G is off the line when its
+// distance from the line through C at BETA exceeds the larger of
+// units.mismatch_distance and 0.1 % of YC.
+// REQUIRES: tolerance >= 0.
+SecondOpinion second_opinion(const solver::PROBLEM& problem, double tolerance,
+                             const UnitLabels& units);
 
 // The names of the set flags in their fixed order, joined by ';': among
 // surcharge-loss, moment-loss, unstable-slope, ground-mismatch,
-// no-convergence. "" when none is set.
+// no-convergence, no-check, above-largest. "" when none is set.
 std::string flag_names(const Flags& flags);
+
+// Why no-check is set, in a few words that name the condition the values
+// break ("needs 0 <= PHI < 90"); "" when it is not.
+std::string_view no_check_reason(const SecondOpinion& opinion);
 
 }  // namespace wall::check

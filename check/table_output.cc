@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "report/record_writer.h"
 
@@ -10,53 +11,106 @@ namespace wall::check {
 namespace {
 
 constexpr int kNumberWidth = 12;
-constexpr int kShareWidth = 8;
+constexpr int kShareWidth = 10;
 constexpr int kProblemWidth = 8;
 
-// `x` right-justified in `width` columns with `decimals` places, or "-".
-std::string number(double x, int width, int decimals) {
-  if (std::isnan(x)) {
-    return std::string(static_cast<std::size_t>(width) - 1, ' ') + "-";
-  }
-  return report::edit_fixed(x, width, decimals);
+std::string right(std::string_view text, std::size_t width) {
+  const std::size_t w = width_in_characters(text);
+  return std::string(width > w ? width - w : 0, ' ') + std::string(text);
 }
 
-std::string right(std::string_view text, int width) {
-  const auto w = static_cast<std::size_t>(width);
-  return std::string(w > text.size() ? w - text.size() : 0, ' ') +
-         std::string(text);
+std::string left(std::string_view text, std::size_t width) {
+  const std::size_t w = width_in_characters(text);
+  return std::string(text) + std::string(width > w ? width - w : 0, ' ');
+}
+
+// The first `count` characters of the UTF-8 `text`.
+std::string_view first_characters(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (seen++ == count) break;
+  }
+  return text.substr(0, at);
+}
+
+std::string title_cell(std::string_view title) {
+  std::string shown = printable(title);
+  if (width_in_characters(shown) > kTitleColumn) {
+    shown = std::string(first_characters(shown, kTitleColumn - 3)) + "...";
+  }
+  return "  " + left(shown, kTitleColumn);
 }
 
 }  // namespace
 
-Table::Table(std::size_t file_width)
-    : file_width_(std::max<std::size_t>(file_width, 4)) {}
+std::size_t width_in_characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(),
+      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
+  return shown;
+}
+
+std::string number_cell(double x, int width, int decimals) {
+  const auto w = static_cast<std::size_t>(width);
+  if (std::isnan(x)) return right("-", w);
+  if (std::isinf(x)) return right(x > 0 ? "inf" : "-inf", w);
+  // One column less than the cell keeps a blank in front of the number.
+  std::string text = report::edit_fixed(x, width - 1, decimals);
+  if (text.find('*') != std::string::npos) {
+    char exponent_form[32];
+    std::snprintf(exponent_form, sizeof exponent_form, "%.*e", width - 9, x);
+    text = exponent_form;
+  }
+  return right(text, w);
+}
+
+Table::Table(std::size_t file_width, const UnitLabels& units, bool titles)
+    : file_width_(std::max<std::size_t>(file_width, 4)),
+      units_(units),
+      titles_(titles) {}
 
 std::string Table::heading() const {
-  std::string line = "file";
-  line.append(file_width_ - 4, ' ');
-  line += right("problem", kProblemWidth);
-  line += right("PAH", kNumberWidth);
-  line += right("MAX_PAH", kNumberWidth);
-  line += right("share %", kShareWidth + 1);
-  line += right("MOT", kNumberWidth);
-  line += right("MAX_MOT", kNumberWidth);
-  line += "  flags\n";
-  return line;
+  std::string names =
+      left("file", file_width_) + right("problem", kProblemWidth);
+  std::string units(file_width_ + kProblemWidth, ' ');
+  if (titles_) {
+    names += "  " + left("title", kTitleColumn);
+    units += std::string(kTitleColumn + 2, ' ');
+  }
+  names += right("PAH", kNumberWidth) + right("MAX_PAH", kNumberWidth) +
+           right("share", kShareWidth) + right("MOT", kNumberWidth) +
+           right("MAX_MOT", kNumberWidth) + "  flags\n";
+  units += right(units_.thrust, kNumberWidth) +
+           right(units_.thrust, kNumberWidth) + right("%", kShareWidth) +
+           right(units_.moment, kNumberWidth) +
+           right(units_.moment, kNumberWidth) + "\n";
+  return names + units;
 }
 
 std::string Table::row(std::string_view file, int number_in_file,
-                       const SecondOpinion& o) const {
-  std::string line(file);
-  if (line.size() < file_width_) line.append(file_width_ - line.size(), ' ');
+                       std::string_view title, const SecondOpinion& o) const {
+  std::string line = left(printable(file), file_width_);
   line += right(std::to_string(number_in_file), kProblemWidth);
-  line += number(o.resultant.PAH, kNumberWidth, 4);
-  line += number(o.largest.PAH, kNumberWidth, 4);
-  line += ' ';
-  line += number(o.PAH_SHARE * 100.0, kShareWidth, 1);
-  line += number(o.resultant.MOT, kNumberWidth, 4);
-  line += number(o.MAX_MOT, kNumberWidth, 4);
-  const std::string flags = flag_names(o.flags);
+  if (titles_) line += title_cell(title);
+  line += number_cell(o.resultant.PAH, kNumberWidth, 4);
+  line += number_cell(o.largest.PAH, kNumberWidth, 4);
+  line += number_cell(o.PAH_SHARE * 100.0, kShareWidth, 1);
+  line += number_cell(o.resultant.MOT, kNumberWidth, 4);
+  line += number_cell(o.MAX_MOT, kNumberWidth, 4);
+  std::string flags = flag_names(o.flags);
+  if (o.flags.no_check) {
+    constexpr std::string_view kNoCheck = "no-check";
+    flags.insert(flags.find(kNoCheck) + kNoCheck.size(),
+                 " (" + std::string(no_check_reason(o)) + ")");
+  }
   if (!flags.empty()) {
     line += "  ";
     line += flags;
@@ -65,11 +119,16 @@ std::string Table::row(std::string_view file, int number_in_file,
   return line;
 }
 
-std::string summary_line(int problems, int flagged, int not_read) {
+std::string summary_line(int problems, int flagged, int not_read,
+                         int failed_inputs) {
   std::string line = std::to_string(problems) +
                      (problems == 1 ? " problem, " : " problems, ") +
                      std::to_string(flagged) + " flagged";
   if (not_read > 0) line += ", " + std::to_string(not_read) + " not read";
+  if (failed_inputs > 0) {
+    line += ", " + std::to_string(failed_inputs) +
+            (failed_inputs == 1 ? " input failed" : " inputs failed");
+  }
   return line + "\n";
 }
 

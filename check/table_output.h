@@ -1,6 +1,9 @@
-// The table wedge-check prints on standard output: a heading, one aligned
-// row per problem, and a summary line. Every row has the same columns
-// whatever the problems, so rows are printed as they come.
+// The table wedge-check prints on standard output: a heading with a line
+// of units under it, one aligned row per problem, and a summary line. Every
+// row has the same columns whatever the problems, so rows are printed as
+// they come, and no two cells ever run together: each number stands in its
+// column with at least one blank before it, in an exponent form where its
+// fixed form would not fit.
 
 #pragma once
 
@@ -9,30 +12,56 @@
 #include <string_view>
 
 #include "check/second_opinion.h"
+#include "check/unit_system.h"
 
 namespace wall::check {
 
-// Column widths: the file column is as wide as the longest file name.
+// The width of the title column of --titles, in characters: a longer title
+// shows its first characters and "...".
+inline constexpr std::size_t kTitleColumn = 24;
+
 class Table {
  public:
-  explicit Table(std::size_t file_width);
+  // `file_width` is the width of the file column in characters, at least
+  // that of the longest file name; `titles` adds the title column.
+  Table(std::size_t file_width, const UnitLabels& units, bool titles);
 
-  // The heading line, with its line end.
+  // The heading line and the units line, with their line ends.
   std::string heading() const;
 
-  // The row of problem `number` of `file`, with its line end: PAH, the
-  // largest PAH, PAH as a share of it in %, MOT, the largest MOT (four
-  // decimals, rounded as wedge's report rounds them), and the flags. A value
-  // that does not exist shows as "-".
-  std::string row(std::string_view file, int number,
+  // The row of problem `number` of `file`, with its line end: the title
+  // (with `titles`), PAH, the largest PAH, PAH as a share of it in %, MOT,
+  // the largest MOT (four decimals, rounded as wedge's report rounds them),
+  // and the flags, no-check with its reason. A value that does not exist
+  // shows as "-".
+  std::string row(std::string_view file, int number, std::string_view title,
                   const SecondOpinion& opinion) const;
 
  private:
   std::size_t file_width_;
+  const UnitLabels& units_;
+  bool titles_;
 };
 
-// The summary line: "3 problems, 1 flagged", and ", 1 not read" when some
-// value records could not be read.
-std::string summary_line(int problems, int flagged, int not_read);
+// The summary line: "3 problems, 1 flagged", then ", 1 not read" when
+// some value records could not be read and ", 1 input failed" when some
+// input files could not be opened or read to their end or held no problem.
+std::string summary_line(int problems, int flagged, int not_read,
+                         int failed_inputs);
+
+// The number of characters of the UTF-8 `text`: its bytes less the
+// continuation bytes.
+std::size_t width_in_characters(std::string_view text);
+
+// `text` with every control byte (below 32, and 127) shown as '?', so that
+// a name or a title cannot break a line of the table or drive a terminal.
+std::string printable(std::string_view text);
+
+// `x` right-justified in `width` columns with `decimals` places, with at
+// least one blank in front: "-" where it does not exist, "inf" or "-inf"
+// for an infinity, and the exponent form -d.dde+NNN, with as many digits as
+// fit, where the fixed form would not.
+// REQUIRES: width >= 10.
+std::string number_cell(double x, int width, int decimals);
 
 }  // namespace wall::check

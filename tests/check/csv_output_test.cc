@@ -26,7 +26,8 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
   }
 }
 
-TEST(ShortestText, ReadsBackToTheSameDouble) {
+TEST(ShortestText, ReadsBackToTheSameDoubleOrIsEmpty) {
+  const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double x;
     const char* text;
@@ -37,8 +38,10 @@ TEST(ShortestText, ReadsBackToTheSameDouble) {
       {static_cast<double>(0.11f), "0.10999999940395355"},
       {1e300, "1e+300"},
       {-0.0, "-0"},
-      {std::numeric_limits<double>::infinity(), "inf"},
-      {std::nan(""), ""},  // a value that does not exist
+      // A cell holds a finite number or nothing.
+      {inf, ""},
+      {-inf, ""},
+      {std::nan(""), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -46,20 +49,26 @@ TEST(ShortestText, ReadsBackToTheSameDouble) {
   }
 }
 
-TEST(CsvRow, EmptyCellsWhereNothingExists) {
-  // A problem whose search never converges, with NaN for every largest
-  // value: only the values as read and the flag are written.
-  const solver::PROBLEM p = {1.5, 2.0, 3.0, std::nan(""), 0.0, 0.0, 0.0};
-  SecondOpinion o;
+TEST(CsvRow, EmptyCellsWhereNothingExistsAndTheTitleLast) {
+  // A problem outside the domain of a thrust, whose search never
+  // converges: only the finite values as read, the flags, the reason and
+  // the title are written.
   const double NaN = std::nan("");
+  const solver::PROBLEM p = {1.5, 2.0, 3.0, NaN, 0.0, 0.0, INFINITY};
+  SecondOpinion o;
   o.resultant = {NaN, NaN, NaN};
   o.ARM = o.MAX_MOT = o.PAH_SHARE = NaN;
-  o.flags.no_convergence = true;
-  EXPECT_EQ(csv_row("a,b.dat", 3, p, o),
-            "\"a,b.dat\",3,1.5,2,3,nan,0,0,0,,,,,,,,,,,,no-convergence\r\n");
+  o.domain = solver::Domain::NotFinite;
+  o.no_check = NoCheck::OutsideDomain;
+  o.flags.no_convergence = o.flags.no_check = true;
+  EXPECT_EQ(csv_row("a,b.dat", 3, "WALL \"A\", NORTH", p, o),
+            "\"a,b.dat\",3,1.5,2,3,,0,0,,,,,,,,,,,,,"
+            "no-convergence;no-check,needs finite values,"
+            "\"WALL \"\"A\"\", NORTH\"\r\n");
   EXPECT_EQ(csv_header(),
             "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
-            "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags\r\n");
+            "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags,no_check,"
+            "title\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "check/second_opinion.h"
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@ namespace wall::check {
 namespace {
 
 using solver::PROBLEM;
+
+const UnitLabels& kUs = labels_of(UnitSystem::Us);
+const UnitLabels& kSi = labels_of(UnitSystem::Si);
 
 // The program's default problem, with its two single-precision constants.
 PROBLEM default_problem() {
@@ -19,7 +23,7 @@ PROBLEM default_problem() {
 }
 
 TEST(SecondOpinion, DefaultProblemReadsLowWithItsSurcharge) {
-  const SecondOpinion o = second_opinion(default_problem(), 1.0);
+  const SecondOpinion o = second_opinion(default_problem(), 1.0, kUs);
   // wedge's own numbers, to the last bit.
   ASSERT_TRUE(o.converged.has_value());
   EXPECT_EQ(o.resultant.PAH, 8.203397240021959);
@@ -80,33 +84,37 @@ TEST(SecondOpinion, EachFlagOnAndOff) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Flags flags = second_opinion(c.problem, 1.0).flags;
+    const Flags flags = second_opinion(c.problem, 1.0, kUs).flags;
     EXPECT_EQ(flags.*c.flag, c.on) << flag_names(flags);
   }
-  EXPECT_EQ(flag_names(second_opinion(agreed, 1.0).flags), "");
+  EXPECT_EQ(flag_names(second_opinion(agreed, 1.0, kUs).flags), "");
 }
 
 TEST(SecondOpinion, GroundMismatchAllowsTheLargerOfTwoMargins) {
   // Level ground: the line through C at BETA 0 is YG = YC. The margin is
-  // 0.01 ft or 0.1 % of YC, whichever is larger.
+  // 0.01 ft (0.003 m in SI units) or 0.1 % of YC, whichever is larger.
   struct Case {
+    const UnitLabels& units;
     double YC, rise;
     bool flagged;
   };
   const Case cases[] = {
-      {5.0, 0.0099, false},  {5.0, 0.0101, true},   // 0.01 ft rules
-      {40.0, 0.0399, false}, {40.0, 0.0401, true},  // 0.1 % of YC rules
-      {40.0, -0.0401, true},                        // below the line too
+      {kUs, 5.0, 0.0099, false},  {kUs, 5.0, 0.0101, true},   // 0.01 ft
+      {kUs, 40.0, 0.0399, false}, {kUs, 40.0, 0.0401, true},  // 0.1 % of YC
+      {kUs, 40.0, -0.0401, true},                             // below too
+      {kSi, 1.5, 0.0029, false},  {kSi, 1.5, 0.0031, true},   // 0.003 m
+      {kSi, 5.0, 0.0049, false},  {kSi, 5.0, 0.0051, true},   // 0.1 % of YC
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "YC " << c.YC << " rise " << c.rise);
+    SCOPED_TRACE(testing::Message()
+                 << c.units.length << " YC " << c.YC << " rise " << c.rise);
     const PROBLEM p = {c.YC, 2.0, c.YC + c.rise, 0.11, 30.0, 0.0, 0.0};
-    EXPECT_EQ(second_opinion(p, 1.0).flags.ground_mismatch, c.flagged);
+    EXPECT_EQ(second_opinion(p, 1.0, c.units).flags.ground_mismatch, c.flagged);
   }
 }
 
 TEST(SecondOpinion, ToleranceEdgeIsNotAShortfall) {
-  const SecondOpinion o = second_opinion(default_problem(), 1.0);
+  const SecondOpinion o = second_opinion(default_problem(), 1.0, kUs);
   // The shortfalls as the flags measure them, from the reported numbers.
   const double pah_loss = (1.0 - o.PAH_SHARE) * 100.0;
   const double mot_loss = (1.0 - o.resultant.MOT / o.MAX_MOT) * 100.0;
@@ -125,7 +133,7 @@ TEST(SecondOpinion, ToleranceEdgeIsNotAShortfall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tolerance " << c.tolerance);
-    const Flags f = second_opinion(default_problem(), c.tolerance).flags;
+    const Flags f = second_opinion(default_problem(), c.tolerance, kUs).flags;
     EXPECT_EQ(f.surcharge_loss, c.surcharge_loss);
     EXPECT_EQ(f.moment_loss, c.moment_loss);
   }
@@ -134,22 +142,122 @@ TEST(SecondOpinion, ToleranceEdgeIsNotAShortfall) {
 TEST(SecondOpinion, MissingValuesAreNaNAndRaiseNoLoss) {
   PROBLEM p = default_problem();
   p.GAMMA = std::nan("");
-  const SecondOpinion o = second_opinion(p, 1.0);
+  const SecondOpinion o = second_opinion(p, 1.0, kUs);
   EXPECT_TRUE(std::isnan(o.largest.PAH));
   EXPECT_TRUE(std::isnan(o.ARM));
   EXPECT_TRUE(std::isnan(o.MAX_MOT));
   EXPECT_TRUE(std::isnan(o.PAH_SHARE));
   EXPECT_FALSE(o.flags.surcharge_loss);
   EXPECT_FALSE(o.flags.moment_loss);
+  EXPECT_FALSE(o.flags.above_largest);
+  EXPECT_TRUE(o.flags.no_check);  // nothing was checked: never all clear
+}
+
+TEST(SecondOpinion, NoCheckSaysWhichConditionTheValuesBreak) {
+  struct Case {
+    const char* what;
+    PROBLEM problem;
+    const char* reason;
+  };
+  const PROBLEM level = {16.375, 0.0, 16.375, 0.11, 30.0, 0.0, 0.0};
+  auto with = [&](double PROBLEM::*value, double x) {
+    PROBLEM p = level;
+    p.*value = x;
+    return p;
+  };
+  PROBLEM falling = with(&PROBLEM::BETA, -40.0);
+  const Case cases[] = {
+      {"PHI beyond 90", with(&PROBLEM::PHI, 95.0), "needs 0 <= PHI < 90"},
+      {"PHI below 0", with(&PROBLEM::PHI, -30.0), "needs 0 <= PHI < 90"},
+      {"BETA below -PHI", falling, "needs -PHI <= BETA < 90"},
+      {"YC below 0", with(&PROBLEM::YC, -5.0), "needs YC > 0"},
+      // A YC field of "-" or "E5" in an input file reads as 0.
+      {"YC 0", with(&PROBLEM::YC, 0.0), "needs YC > 0"},
+      {"XG below 0", with(&PROBLEM::XG, -5.0), "needs XG >= 0"},
+      {"GAMMA below 0", with(&PROBLEM::GAMMA, -0.1), "needs GAMMA >= 0"},
+      {"WSC below 0", with(&PROBLEM::WSC, -1.0), "needs WSC >= 0"},
+      {"an infinite value", with(&PROBLEM::YG, INFINITY),
+       "needs finite values"},
+      // Inside the domain, but the thrust is too large for a double.
+      {"a thrust beyond the doubles",
+       {1e200, 0.0, 1e200, 0.11, 30.0, 0.0, 0.0},
+       "no largest thrust for these values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SecondOpinion o = second_opinion(c.problem, 1.0, kUs);
+    EXPECT_TRUE(o.flags.no_check);
+    EXPECT_EQ(no_check_reason(o), c.reason);
+  }
+  const SecondOpinion checked = second_opinion(level, 1.0, kUs);
+  EXPECT_FALSE(checked.flags.no_check);
+  EXPECT_EQ(no_check_reason(checked), "");
+}
+
+TEST(SecondOpinion, AboveLargestOnAndOff) {
+  struct Case {
+    const char* what;
+    PROBLEM problem;
+    bool above;
+  };
+  // Ground falling from the top of a tall wall nearly as steeply as PHI:
+  // wedge's search passes the largest thrust's plane and reports a third
+  // more.
+  const PROBLEM falling = {
+      57.9,  1e5, 57.9 + 1e5 * std::tan(-23.9 / solver::DPR), 0.11, 24.25,
+      -23.9, 0.0};
+  // The ground lies below the heel: no plane cuts off any weight, so the
+  // largest thrust is 0, while wedge reports a thrust.
+  const PROBLEM below_heel = {16.375, 0.0, -1.0, 0.11, 30.0, 0.0, 0.0};
+  const Case cases[] = {
+      {"falling ground", falling, true},
+      {"ground below the heel", below_heel, true},
+      {"surcharge on the wedge", default_problem(), false},
+      {"unbroken slope", unbroken_slope(26.5651), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SecondOpinion o = second_opinion(c.problem, 1.0, kUs);
+    EXPECT_EQ(o.flags.above_largest, c.above) << flag_names(o.flags);
+  }
+  // Where the largest thrust is 0 there is no share, and no moment.
+  const SecondOpinion o = second_opinion(below_heel, 1.0, kUs);
+  EXPECT_EQ(o.largest.PAH, 0.0);
+  EXPECT_TRUE(std::isnan(o.PAH_SHARE));
+  EXPECT_EQ(o.MAX_MOT, 0.0);
+  EXPECT_FALSE(o.flags.no_check);
+}
+
+TEST(SecondOpinion, ConvergenceOfTheSearchIsNoLossOrExcess) {
+  // Where wedge's method is exact (Coulomb's thrust on an unbroken slope,
+  // no surcharge), its PAH still lies up to about 0.09 % either side of the
+  // largest thrust, as its search converges: no flag at a tolerance of 0.
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 400; ++i) {
+    const double PHI = 1.0 + 70.0 * unit(random);
+    PROBLEM p = unbroken_slope(PHI * unit(random));
+    p.YC = 1.0 + 40.0 * unit(random);
+    p.YG = p.YC + p.XG * std::tan(p.BETA / solver::DPR);
+    p.PHI = PHI;
+    const SecondOpinion o = second_opinion(p, 0.0, kUs);
+    SCOPED_TRACE(testing::Message()
+                 << "YC " << p.YC << " PHI " << p.PHI << " BETA " << p.BETA);
+    ASSERT_TRUE(o.converged.has_value());
+    EXPECT_EQ(flag_names(o.flags), "");
+  }
+  // A loss beyond the margin is flagged at a tolerance below it.
+  EXPECT_TRUE(second_opinion(default_problem(), 0.0, kUs).flags.surcharge_loss);
 }
 
 TEST(FlagNames, KeepTheirOrder) {
   Flags all;
   all.surcharge_loss = all.moment_loss = all.unstable_slope =
-      all.ground_mismatch = all.no_convergence = true;
+      all.ground_mismatch = all.no_convergence = all.no_check =
+          all.above_largest = true;
   EXPECT_EQ(flag_names(all),
             "surcharge-loss;moment-loss;unstable-slope;ground-mismatch;"
-            "no-convergence");
+            "no-convergence;no-check;above-largest");
   EXPECT_EQ(flag_names(Flags{}), "");
   EXPECT_FALSE(Flags{}.any());
 }

@@ -128,7 +128,7 @@ Page parse(tinyxml2::XMLDocument& doc, const std::string& svg) {
 
 std::string draw(const PROBLEM& p, std::string_view title = "",
                  const UnitLabels& units = labels_of(UnitSystem::Us)) {
-  const SecondOpinion o = second_opinion(p, 1.0);
+  const SecondOpinion o = second_opinion(p, 1.0, units);
   return svg_drawing({"WALL.DAT", 3, title, p, o, units});
 }
 
@@ -172,7 +172,7 @@ TEST(SvgDrawing, EachPlaneEndsAtItsPointOnTheGround) {
   };
   for (const PROBLEM& p : cases) {
     SCOPED_TRACE(testing::Message() << "XG " << p.XG << " YG " << p.YG);
-    const SecondOpinion o = second_opinion(p, 1.0);
+    const SecondOpinion o = second_opinion(p, 1.0, labels_of(UnitSystem::Us));
     ASSERT_TRUE(o.converged.has_value());
     ASSERT_TRUE(std::isfinite(o.largest.XB));
     tinyxml2::XMLDocument doc;
@@ -383,7 +383,7 @@ TEST(SvgDrawing, ResultantsActAtArmAndAtAThirdOfTheWall) {
   for (const PROBLEM& p :
        {default_problem(), PROBLEM{16, 0, 10, 0.11, 30, 0, 1},
         PROBLEM{10, 20, 30, 0.12, 30, 45, 0}}) {
-    const SecondOpinion o = second_opinion(p, 1.0);
+    const SecondOpinion o = second_opinion(p, 1.0, labels_of(UnitSystem::Us));
     ASSERT_TRUE(std::isfinite(o.ARM));
     tinyxml2::XMLDocument doc;
     const Page page = parse(doc, draw(p));

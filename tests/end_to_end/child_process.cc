@@ -104,6 +104,11 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
       ::setrlimit(RLIMIT_FSIZE, &limit);
       ::signal(SIGXFSZ, SIG_IGN);
     }
+    if (options.memory_limit >= 0) {
+      const rlimit limit = {static_cast<rlim_t>(options.memory_limit),
+                            static_cast<rlim_t>(options.memory_limit)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     if (options.run_as >= 0) {
       const auto id = static_cast<uid_t>(options.run_as);
       if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 ||
@@ -203,6 +208,7 @@ RunResult Child::finish() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     result_.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     pid_ = -1;
   }
   return result_;

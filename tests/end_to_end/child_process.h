@@ -41,6 +41,7 @@ struct RunResult {
   std::string out;  // standard output
   std::string err;  // standard error
   int status = -1;  // exit status, or -1 when ended by a signal
+  int signal = 0;   // the signal that ended the program, or 0
   // With ChildOptions::stdout_packets: standard output as the program wrote
   // it, one string per write.
   std::vector<std::string> packets;
@@ -61,6 +62,8 @@ struct ChildOptions {
   // 0 or more runs the program as that user and group (the test must be
   // the superuser to ask for it).
   int run_as = -1;
+  // 0 or more caps the program's address space, in bytes.
+  long memory_limit = -1;
   // Standard output is a socket that keeps each write as one packet.
   bool stdout_packets = false;
   // The program that runs ("" for wedge), and its arguments after its name.

@@ -2,9 +2,17 @@
 // of its own, with its table, CSV file, drawings, error lines and exit
 // status checked; wedge itself runs beside it on the same input.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +24,8 @@
 namespace wall::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string example(const std::string& name) {
   std::ifstream file(std::string(EXAMPLES_DIR) + "/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(file),
@@ -24,6 +34,19 @@ std::string example(const std::string& name) {
 
 RunResult check(const TempDir& dir, const std::vector<std::string>& arguments) {
   return run_program(WEDGE_CHECK_PATH, arguments, dir.path());
+}
+
+RunResult check(const TempDir& dir, const std::vector<std::string>& arguments,
+                ChildOptions options) {
+  options.program = WEDGE_CHECK_PATH;
+  options.arguments = arguments;
+  Child child(dir.path(), "", options);
+  return child.finish();
+}
+
+// Runs the shell command `script` in `dir`, with "$0" naming wedge-check.
+RunResult shell(const TempDir& dir, const std::string& script) {
+  return run_program("/bin/sh", {"-c", script, WEDGE_CHECK_PATH}, dir.path());
 }
 
 // The lines of `text`.
@@ -52,6 +75,30 @@ std::vector<std::string> report_values(const std::string& report,
   return values;
 }
 
+// Runs a Python snippet on `path`; returns what it prints.
+RunResult python(const std::string& code, const std::string& path) {
+  TempDir dir;
+  return run_program(PYTHON_PATH, {"-c", code, path}, dir.path());
+}
+
+// Reads a CSV file of wedge-check through Python's CSV parser and prints
+// "<rows> rows" when it ends with a whole row and every row is whole: 23
+// cells, the problem numbers 1, 2, 3, ... of one input, and every numeric
+// cell a finite number or empty.
+RunResult parse_csv(const fs::path& path) {
+  return python(
+      "import csv, io, math, sys\n"
+      "data = open(sys.argv[1], newline='').read()\n"
+      "assert data.endswith('\\r\\n'), 'the last row is cut: ' + data[-40:]\n"
+      "table = list(csv.reader(io.StringIO(data, newline='')))\n"
+      "assert len(table[0]) == 23 and table[0][-1] == 'title', table[0]\n"
+      "for n, row in enumerate(table[1:], 1):\n"
+      "    assert len(row) == 23 and row[1] == str(n), row\n"
+      "    assert all(math.isfinite(float(v)) for v in row[2:20] if v), row\n"
+      "print(len(table) - 1, 'rows')\n",
+      path.string());
+}
+
 // A three-problem file: an unbroken slope (nothing to flag), the default
 // problem's ground with its surcharge, and a slope steeper than PHI.
 const std::string kThreeProblems =
@@ -64,6 +111,23 @@ const std::string kThreeProblems =
     " 16.375  3.750 18.5400.110 28.000   30.0 0.000\n"
     "END\n";
 
+// An input file of `count` problems on the default problem's ground, PHI
+// from 26 to 36.
+std::string many_problems(int count) {
+  std::string text = "MANY PROBLEMS\n";
+  text.reserve(static_cast<std::size_t>(count) * 60);
+  for (int i = 1; i <= count; ++i) {
+    char record[64];
+    std::snprintf(record, sizeof record,
+                  " 16.375  3.750 18.2500.110%7.3f26.5651 1.500\n",
+                  26.0 + i % 11);
+    if (i == 2) text += "RUN.OUT\n";
+    if (i > 1) text += "NEXT\n";
+    text += record;
+  }
+  return text + "END\n";
+}
+
 TEST(WedgeCheck, TableMatchesWedgesReportAndFlagsTheSurcharge) {
   TempDir dir;
   dir.write("WALL.DAT", example("two_problems.dat"));
@@ -75,17 +139,20 @@ TEST(WedgeCheck, TableMatchesWedgesReportAndFlagsTheSurcharge) {
   EXPECT_EQ(r.status, 1);  // flagged
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = lines_of(r.out);
-  ASSERT_EQ(lines.size(), 4u) << r.out;
-  EXPECT_EQ(words_of(lines[0]), (std::vector<std::string>{
-                                    "file", "problem", "PAH", "MAX_PAH",
-                                    "share", "%", "MOT", "MAX_MOT", "flags"}));
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  EXPECT_EQ(words_of(lines[0]),
+            (std::vector<std::string>{"file", "problem", "PAH", "MAX_PAH",
+                                      "share", "MOT", "MAX_MOT", "flags"}));
+  EXPECT_EQ(
+      words_of(lines[1]),
+      (std::vector<std::string>{"k/ft", "k/ft", "%", "k-ft/ft", "k-ft/ft"}));
   const std::vector<std::string> pah = report_values(report, "PAH.......");
   const std::vector<std::string> mot = report_values(report, "MOT.......");
   ASSERT_EQ(pah.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i + 1);
-    const std::vector<std::string> row = words_of(lines[i + 1]);
-    ASSERT_EQ(row.size(), 8u) << lines[i + 1];
+    const std::vector<std::string> row = words_of(lines[i + 2]);
+    ASSERT_EQ(row.size(), 8u) << lines[i + 2];
     EXPECT_EQ(row[0], "WALL.DAT");
     EXPECT_EQ(row[1], std::to_string(i + 1));
     EXPECT_EQ(row[2], pah[i]);  // wedge's own digits
@@ -93,8 +160,8 @@ TEST(WedgeCheck, TableMatchesWedgesReportAndFlagsTheSurcharge) {
     EXPECT_EQ(row[7], "surcharge-loss;moment-loss");
   }
   // The default problem: 8.2034 against the largest thrust 10.867.
-  EXPECT_EQ(words_of(lines[1])[3], "10.8669");
-  EXPECT_EQ(lines[3], "2 problems, 2 flagged");
+  EXPECT_EQ(words_of(lines[2])[3], "10.8669");
+  EXPECT_EQ(lines[4], "2 problems, 2 flagged");
 }
 
 TEST(WedgeCheck, ReadmeShowsWhatItPrints) {
@@ -121,26 +188,60 @@ TEST(WedgeCheck, ReadmeShowsWhatItPrints) {
 TEST(WedgeCheck, ExitStatusSaysWhetherAnythingWasFlagged) {
   TempDir dir;
   dir.write("THREE.DAT", kThreeProblems);
+  // A YC field of "-" reads as 0, as wedge reads it.
+  dir.write("NO_WALL.DAT",
+            "NO WALL\n      -  3.750 18.2500.110 28.00026.5651 1.500\nEND\n");
   struct Case {
     std::vector<std::string> arguments;
     int status;
     const char* summary;
+    const char* flags;  // of the last problem
   };
   const Case cases[] = {
-      {{"THREE.DAT"}, 1, "3 problems, 2 flagged"},
+      {{"THREE.DAT"}, 1, "3 problems, 2 flagged", "moment-loss;unstable-slope"},
       // The surcharge's shortfalls (a quarter of PAH, more of MOT) are
       // within a tolerance of 50 %; the steep slope is flagged whatever the
       // tolerance.
-      {{"--tolerance", "50", "THREE.DAT"}, 1, "3 problems, 1 flagged"},
-      {{"--values", "16.375 1000 516.375 0.11 28 26.5651 0"},
+      {{"--tolerance", "50", "THREE.DAT"},
+       1,
+       "3 problems, 1 flagged",
+       "unstable-slope"},
+      // wedge's own convergence is no loss, even at a tolerance of 0.
+      {{"--tolerance", "0", "--values",
+        "16.375 1000 516.375 0.11 28 26.5651 0"},
        0,
-       "1 problem, 0 flagged"},
+       "1 problem, 0 flagged",
+       ""},
+      // No largest thrust beyond PHI 90: never an all-clear.
+      {{"--values", "16.375 0 16.375 0.11 95 0 0"},
+       1,
+       "1 problem, 1 flagged",
+       "no-check (needs 0 <= PHI < 90)"},
+      {{"NO_WALL.DAT"},
+       1,
+       "1 problem, 1 flagged",
+       "ground-mismatch;no-check (needs YC > 0)"},
+      // Ground below the heel: no plane cuts off any weight, but wedge
+      // reports a thrust.
+      {{"--values", "16.375 0 -1 0.11 30 0 0"},
+       1,
+       "1 problem, 1 flagged",
+       "ground-mismatch;above-largest"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.front());
+    SCOPED_TRACE(c.arguments.back());
     const RunResult r = check(dir, c.arguments);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(lines_of(r.out).back(), c.summary);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines.back(), c.summary);
+    const std::string& row = lines[lines.size() - 2];
+    if (*c.flags == '\0') {
+      EXPECT_EQ(words_of(row).size(), 7u) << row;  // no flags
+    } else {
+      EXPECT_TRUE(row.ends_with(std::string("  ") + c.flags)) << row;
+    }
   }
 }
 
@@ -149,71 +250,150 @@ TEST(WedgeCheck, BadRecordIsSkippedAndTheRestChecked) {
   std::string input = kThreeProblems;
   input.replace(input.find("28.000   30.0"), 6, "2B.000");
   dir.write("BAD.DAT", input);
-  const RunResult r = check(dir, {"BAD.DAT", "MISSING.DAT", "BAD.DAT"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "wedge-check: BAD.DAT:7: column 29: unexpected character 'B'\n"
-            "wedge-check: MISSING.DAT: No such file or directory\n"
-            "wedge-check: BAD.DAT:7: column 29: unexpected character 'B'\n");
-  const std::vector<std::string> lines = lines_of(r.out);
-  ASSERT_EQ(lines.size(), 6u) << r.out;
-  EXPECT_EQ(words_of(lines[2])[1], "2");
-  EXPECT_EQ(lines.back(), "4 problems, 2 flagged, 2 not read");
+  dir.write("THREE.DAT", kThreeProblems);
+  {
+    SCOPED_TRACE("one bad record");
+    const RunResult r = check(dir, {"BAD.DAT", "--csv", "out.csv"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "wedge-check: BAD.DAT:7: column 29: unexpected character 'B'\n");
+    EXPECT_EQ(lines_of(r.out).back(), "2 problems, 1 flagged, 1 not read");
+    EXPECT_EQ(parse_csv(dir / "out.csv").out, "2 rows\n");
+  }
+  {
+    SCOPED_TRACE("an input that cannot be opened");
+    const RunResult r = check(dir, {"THREE.DAT", "MISSING.DAT"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "wedge-check: MISSING.DAT: No such file or directory\n");
+    EXPECT_EQ(lines_of(r.out).back(), "3 problems, 2 flagged, 1 input failed");
+  }
+  {
+    SCOPED_TRACE("both, and a file named twice");
+    const RunResult r = check(dir, {"BAD.DAT", "MISSING.DAT", "BAD.DAT"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "wedge-check: BAD.DAT:7: column 29: unexpected character 'B'\n"
+              "wedge-check: MISSING.DAT: No such file or directory\n"
+              "wedge-check: BAD.DAT:7: column 29: unexpected character 'B'\n");
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(words_of(lines[3])[1], "2");
+    EXPECT_EQ(lines.back(),
+              "4 problems, 2 flagged, 2 not read, 1 input failed");
+  }
 }
 
-TEST(WedgeCheck, UsageErrorsGoToStandardErrorWithStatusTwo) {
+TEST(WedgeCheck, UsageErrorIsOneLineAndAPointerToHelp) {
   TempDir dir;
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{
-           {}, {"--tolerance"}, {"--values", "1 2 3"}, {"--nonsense", "A"}}) {
-    const RunResult r = check(dir, arguments);
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{}, "an INPUT file or --values is needed"},
+      {{"--csv", "", "A.DAT"}, "--csv: the FILE name is empty"},
+      {{"--svg", "", "A.DAT"}, "--svg: the DIR name is empty"},
+      {{"--tolerance", "0x10", "A.DAT"},
+       "--tolerance: \"0x10\" is not a plain decimal number from 0 up"},
+      {{"--values", "16.375\t0\t16.375\t0.11\t28\tx\t0"},
+       "--values: \"x\" is not a number"},
+      {{"--values", "16.375,0,,16.375,0.11,28,0,0"},
+       "--values: field 3 is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const RunResult r = check(dir, c.arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, std::string("wedge-check: ") + c.reason +
+                         "\nTry 'wedge-check --help' for more information.\n");
   }
+  EXPECT_FALSE(dir.exists("A.DAT"));
   const RunResult help = check(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--csv FILE"), std::string::npos);
-}
-
-// Runs a Python snippet on `path`; returns what it prints.
-RunResult python(const std::string& code, const std::string& path) {
-  TempDir dir;
-  return run_program(PYTHON_PATH, {"-c", code, path}, dir.path());
+  EXPECT_NE(help.out.find("above-largest"), std::string::npos);
 }
 
 TEST(WedgeCheck, CsvReadsBackThroughACsvParser) {
   TempDir dir;
   dir.write("A,B.DAT", kThreeProblems);
   const RunResult r = check(
-      dir, {"--csv", "out.csv", "A,B.DAT", "--values", "1 2 1 0.1 0 0 1"});
+      dir, {"--csv", "out.csv", "A,B.DAT", "--values", "1 2 1.5 0.1 0 0 1"});
   EXPECT_EQ(r.status, 1);
-  // Each row: its file, the number of cells, whether each numeric cell
-  // reads as a float, and the empty cells by name.
+  // Each row: its file, the number of cells, the empty cells by name, the
+  // flags, the reason of no-check and the title.
   const RunResult rows = python(
       "import csv, sys\n"
       "with open(sys.argv[1], newline='') as f:\n"
       "    table = list(csv.reader(f))\n"
       "print(','.join(table[0]))\n"
       "for row in table[1:]:\n"
-      "    empty = [table[0][i] for i, v in enumerate(row) if v == '']\n"
+      "    empty = [table[0][i] for i, v in enumerate(row[:20]) if v == '']\n"
       "    [float(v) for v in row[2:20] if v != '']\n"
-      "    print(row[0], row[1], len(row), ' '.join(empty), row[20])\n",
+      "    print(row[0], row[1], len(row), ' '.join(empty), '|', row[20],\n"
+      "          '|', row[21], '|', row[22])\n",
       (dir / "out.csv").string());
   ASSERT_EQ(rows.status, 0) << rows.err;
   EXPECT_EQ(rows.out,
             "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
-            "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags\n"
-            "A,B.DAT 1 21 flags \n"  // nothing to flag
-            "A,B.DAT 2 21  surcharge-loss;moment-loss\n"
-            "A,B.DAT 3 21  moment-loss;unstable-slope\n"
-            // No friction: wedge's search never converges, and the largest
-            // thrust is only a limit at the PHI line, with no plane.
-            "--values 1 21 THETA PAH MOT XB RATIO MAX_XB PAH_SHARE ARM "
-            "MAX_MOT no-convergence\n");
+            "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags,no_check,"
+            "title\n"
+            "A,B.DAT 1 23  |  |  | THREE PROBLEMS\n"  // nothing to flag
+            "A,B.DAT 2 23  | surcharge-loss;moment-loss |  | WITH SURCHARGE\n"
+            "A,B.DAT 3 23  | moment-loss;unstable-slope |  | STEEPER THAN PHI\n"
+            // No friction and ground rising to G: wedge's search never
+            // converges, and the largest thrust is only a limit at the PHI
+            // line, with no plane and no resultant height to check MOT
+            // against.
+            "--values 1 23 THETA PAH MOT XB RATIO MAX_XB PAH_SHARE ARM "
+            "MAX_MOT | ground-mismatch;no-convergence;no-check | no height "
+            "for the resultant | \n");
   // Rows end with CR LF, as the format has them.
   EXPECT_EQ(dir.read("out.csv").find("\r\n"),
             dir.read("out.csv").find('\n') - 1);
+}
+
+TEST(WedgeCheck, CsvToStandardOutputTakesThePlaceOfTheTable) {
+  TempDir dir;
+  dir.write("THREE.DAT", kThreeProblems);
+  const RunResult r = check(dir, {"THREE.DAT", "--csv", "-"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(dir.exists("-"));
+  dir.write("out.csv", r.out);
+  EXPECT_EQ(parse_csv(dir / "out.csv").out, "3 rows\n");
+}
+
+TEST(WedgeCheck, UnitsLabelTheTableAndSetTheMismatchMargin) {
+  TempDir dir;
+  // G 0.005 above the level of C on a wall 1.5 high: more than 0.003 m,
+  // less than 0.01 ft.
+  const std::vector<std::string> values = {"--values", "1.5 2 1.505 18 30 0 0"};
+  const RunResult us = check(dir, values);
+  std::vector<std::string> si_arguments = values;
+  si_arguments.insert(si_arguments.end(), {"--units", "si"});
+  const RunResult si = check(dir, si_arguments);
+  EXPECT_EQ(us.status, 0);
+  EXPECT_EQ(si.status, 1);
+  EXPECT_EQ(
+      words_of(lines_of(si.out)[1]),
+      (std::vector<std::string>{"kN/m", "kN/m", "%", "kN-m/m", "kN-m/m"}));
+  EXPECT_TRUE(lines_of(si.out)[2].ends_with("  ground-mismatch"));
+  // The numbers do not change with the labels.
+  EXPECT_EQ(words_of(lines_of(si.out)[2]).at(2),
+            words_of(lines_of(us.out)[2]).at(2));
+}
+
+TEST(WedgeCheck, TitlesShowInTheTableWhenAsked) {
+  TempDir dir;
+  dir.write("THREE.DAT", kThreeProblems);
+  const RunResult r = check(dir, {"THREE.DAT", "--titles"});
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  EXPECT_NE(lines[0].find("problem  title "), std::string::npos);
+  EXPECT_EQ(lines[3].find("THREE.DAT       2  WITH SURCHARGE "), 0u)
+      << lines[3];
 }
 
 TEST(WedgeCheck, DrawingsAreWellFormedSvg) {
@@ -271,6 +451,326 @@ TEST(WedgeCheck, DrawingOfAFarSlopeKeepsTheWallReadable) {
   EXPECT_EQ(parsed.out,
             "wall True\n"
             "ground goes on to G (999.999, 516.375) ft\n");
+}
+
+// The names of the files in `path`, sorted.
+std::set<std::string> files_in(const fs::path& path) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(path, ec)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(WedgeCheck, NoDrawingReplacesAnotherOfTheSameRun) {
+  TempDir dir;
+  fs::create_directories(dir / "d1");
+  fs::create_directories(dir / "d2");
+  for (const char* name :
+       {"d1/wall.dat", "d2/wall.dat", "d2/wall.txt", "values.dat"}) {
+    dir.write(name, example("two_problems.dat"));
+  }
+  const RunResult r =
+      check(dir, {"d1/wall.dat", "d2/wall.dat", "d2/wall.txt", "values.dat",
+                  "--values", "16.375 3.75 18.25 0.11 28 26.5651 1.5", "--svg",
+                  "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(files_in(dir / "out"),
+            (std::set<std::string>{"wall-1.svg", "wall-2.svg", "wall~2-1.svg",
+                                   "wall~2-2.svg", "wall~3-1.svg",
+                                   "wall~3-2.svg", "values-1.svg",
+                                   "values-2.svg", "values~2-1.svg"}));
+  // --values alone draws under its own stem.
+  const RunResult alone = check(
+      dir,
+      {"--values", "16.375 3.75 18.25 0.11 28 26.5651 1.5", "--svg", "alone"});
+  EXPECT_EQ(files_in(dir / "alone"), std::set<std::string>{"values-1.svg"});
+}
+
+TEST(WedgeCheck, ADrawingIsWholeOrAbsent) {
+  TempDir dir;
+  dir.write("WALL.DAT", example("two_problems.dat"));
+  // No file may grow beyond 100 bytes: no drawing can be written.
+  const RunResult r =
+      check(dir, {"WALL.DAT", "--svg", "out"}, {.file_size_limit = 100});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "wedge-check: out/WALL-1.svg: File too large\n"
+            "wedge-check: out/WALL-2.svg: File too large\n");
+  EXPECT_EQ(files_in(dir / "out"), std::set<std::string>{});
+  EXPECT_EQ(lines_of(r.out).back(), "2 problems, 2 flagged");
+}
+
+TEST(WedgeCheck, BadInputsLeaveEveryFileCompleteOrAbsent) {
+  const std::string three = kThreeProblems;
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+    const char* csv;  // "absent", or the rows of a complete out.csv
+  };
+  const Case cases[] = {
+      {"an empty file",
+       {"EMPTY.DAT", "--csv", "out.csv"},
+       2,
+       "wedge-check: EMPTY.DAT: no problem found\n",
+       "0 rows\n"},
+      {"a title alone",
+       {"TITLE.DAT", "--csv", "out.csv"},
+       2,
+       "wedge-check: TITLE.DAT: no problem found\n",
+       "0 rows\n"},
+      {"lines ended by CR alone",
+       {"THREE.DAT", "CR.DAT", "--csv", "out.csv"},
+       2,
+       "wedge-check: CR.DAT: no problem found; its lines end in CR alone, "
+       "and without line feeds the whole file reads as one line\n",
+       "3 rows\n"},
+      {"a directory as INPUT",
+       {"DIR", "THREE.DAT", "--csv", "out.csv"},
+       2,
+       "wedge-check: DIR: Is a directory\n",
+       "3 rows\n"},
+      {"a NUL byte",
+       {"NUL.DAT", "--csv", "out.csv"},
+       2,
+       "wedge-check: NUL.DAT:4: column 5: a NUL byte, which no input file "
+       "holds; read no further\n",
+       "1 rows\n"},
+      {"the CSV file in a missing directory",
+       {"THREE.DAT", "--csv", "NONE/out.csv"},
+       2,
+       "wedge-check: --csv NONE/out.csv: No such file or directory\n",
+       "absent"},
+      {"the CSV file and the drawings under one name",
+       {"THREE.DAT", "--csv", "out.csv", "--svg", "out.csv"},
+       2,
+       "wedge-check: --csv out.csv: Is a directory\n",
+       "absent"},
+      {"the drawings' directory is a file",
+       {"THREE.DAT", "--csv", "out.csv", "--svg", "THREE.DAT"},
+       2,
+       "wedge-check: --svg THREE.DAT: Not a directory\n",
+       "absent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("THREE.DAT", three);
+    dir.write("EMPTY.DAT", "");
+    dir.write("TITLE.DAT", "ONLY A TITLE\n");
+    std::string cr_only = three;
+    for (char& ch : cr_only) {
+      if (ch == '\n') ch = '\r';
+    }
+    dir.write("CR.DAT", cr_only);
+    dir.write("NUL.DAT", "TITLE\n" + three.substr(three.find('\n') + 1, 58) +
+                             std::string("NEXT") + '\0' + "\n" + three);
+    fs::create_directory(dir / "DIR");
+    const RunResult r = check(dir, c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (std::string(c.csv) == "absent") {
+      EXPECT_EQ(r.out, "");
+      EXPECT_FALSE(dir.exists("out.csv"));
+    } else {
+      EXPECT_EQ(parse_csv(dir / "out.csv").out, c.csv);
+    }
+    EXPECT_EQ(dir.read("THREE.DAT"), three);
+  }
+}
+
+TEST(WedgeCheck, AnOutputThatIsAnInputIsRefusedWhateverItsName) {
+  const std::string input = example("two_problems.dat");
+  struct Case {
+    const char* what;
+    const char* command;  // run by the shell, "$0" naming wedge-check
+    const char* err;
+  };
+  const Case cases[] = {
+      {"the same name", "\"$0\" v.dat --csv v.dat",
+       "--csv v.dat is the same file as INPUT v.dat"},
+      {"a link to it", "\"$0\" link.dat --csv ./v.dat",
+       "--csv ./v.dat is the same file as INPUT link.dat"},
+      {"a later input", "\"$0\" good.dat sub/../v.dat --csv v.dat",
+       "--csv v.dat is the same file as INPUT sub/../v.dat"},
+      {"the standard output", "\"$0\" v.dat >> v.dat",
+       "standard output is the same file as INPUT v.dat"},
+      {"an input under a drawing's name",
+       "\"$0\" good.dat out/good-1.svg --svg out",
+       "--svg out: the drawing good-1.svg would replace INPUT out/good-1.svg"},
+      {"a link to an input under a drawing's name", "\"$0\" link.dat --svg out",
+       "--svg out: the drawing link-2.svg would replace INPUT link.dat"},
+      {"the CSV under a drawing's name",
+       "\"$0\" v.dat --svg out --csv out/v-1.svg",
+       "--csv out/v-1.svg is the name of a drawing of this run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("v.dat", input);
+    dir.write("good.dat", input);
+    fs::create_directory(dir / "sub");
+    fs::create_directory(dir / "out");
+    fs::create_symlink("v.dat", dir / "link.dat");
+    dir.write("out/good-1.svg", input);
+    fs::create_symlink("../v.dat", dir / "out/link-2.svg");
+    const std::set<std::string> drawings = files_in(dir / "out");
+    const RunResult r = shell(dir, c.command);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              std::string("wedge-check: ") + c.err + "; nothing written\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(dir.read("v.dat"), input);
+    EXPECT_EQ(dir.read("good.dat"), input);
+    EXPECT_EQ(dir.read("out/good-1.svg"), input);
+    EXPECT_EQ(files_in(dir / "out"), drawings);
+  }
+}
+
+TEST(WedgeCheck, AStopLeavesWholeRowsAndEndsByItsSignal) {
+  const std::string many = many_problems(200000);
+  const std::regex message(
+      "wedge-check: (Interrupt|Terminated|Hangup): stopped after ([0-9]+) "
+      "problems? checked\n");
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempDir dir;
+    dir.write("MANY.DAT", many);
+    Child child(dir.path(), "",
+                {.program = WEDGE_CHECK_PATH,
+                 .arguments = {"MANY.DAT", "--csv", "out.csv"}});
+    // The run is under way once its first rows are out.
+    ASSERT_TRUE(child.wait_for_output("MANY.DAT       3 "));
+    child.send_signal(signal_number);
+    const RunResult r = child.finish();
+    EXPECT_EQ(r.signal, signal_number);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.err, m, message)) << r.err;
+    const std::string checked = m[2];
+    EXPECT_LT(std::stoi(checked), 200000);
+    EXPECT_EQ(parse_csv(dir / "out.csv").out, checked + " rows\n");
+    // Every row of the table is whole too, and there is no summary.
+    EXPECT_TRUE(r.out.ends_with("\n"));
+    EXPECT_EQ(lines_of(r.out).size(), std::stoul(checked) + 2);
+  }
+}
+
+TEST(WedgeCheck, AStopWhileWaitingForInput) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "FIFO").c_str(), 0600), 0);
+  // A writer that never writes: the program waits for the first record.
+  const int writer = ::open((dir / "FIFO").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  Child child(dir.path(), "",
+              {.program = WEDGE_CHECK_PATH, .arguments = {"FIFO"}});
+  ASSERT_TRUE(child.wait_for_output("flags"));
+  child.send_signal(SIGINT);
+  const RunResult r = child.finish();
+  ::close(writer);
+  EXPECT_EQ(r.signal, SIGINT);
+  EXPECT_EQ(r.err,
+            "wedge-check: Interrupt: stopped after 0 problems checked\n");
+}
+
+TEST(WedgeCheck, AClosedPipeStopsTheRunAsSigpipe) {
+  TempDir dir;
+  dir.write("MANY.DAT", many_problems(200000));
+  // The shell reports how wedge-check ended; head reads three lines and
+  // goes.
+  const RunResult r = shell(
+      dir, "{ \"$0\" MANY.DAT --csv out.csv; echo $? > status; } | head -n 3");
+  EXPECT_EQ(dir.read("status"), "141\n");
+  EXPECT_EQ(lines_of(r.out).size(), 3u);
+  const std::regex message(
+      "wedge-check: standard output: Broken pipe: stopped after ([0-9]+) "
+      "problems? checked\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.err, m, message)) << r.err;
+  EXPECT_EQ(parse_csv(dir / "out.csv").out, std::string(m[1]) + " rows\n");
+
+  const RunResult csv =
+      shell(dir, "{ \"$0\" MANY.DAT --csv -; echo $? > status; } | head -n 3");
+  EXPECT_EQ(dir.read("status"), "141\n");
+  EXPECT_EQ(lines_of(csv.out).size(), 3u);
+}
+
+TEST(WedgeCheck, WriteErrorsAreToldWithTheSystemsReason) {
+  TempDir dir;
+  dir.write("THREE.DAT", kThreeProblems);
+  struct Case {
+    const char* what;
+    const char* command;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"a full standard output", "\"$0\" THREE.DAT > /dev/full",
+       "wedge-check: standard output: No space left on device\n"},
+      {"a closed standard output", "\"$0\" THREE.DAT >&-",
+       "wedge-check: standard output: Bad file descriptor\n"},
+      {"a full CSV file", "\"$0\" THREE.DAT --csv /dev/full > table",
+       "wedge-check: /dev/full: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult r = shell(dir, c.command);
+    EXPECT_EQ(r.status, 2);  // though the problems themselves were flagged
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_TRUE(dir.read("table").ends_with("3 problems, 2 flagged\n"));
+
+  // The CSV file fills up inside its second row: it keeps the first.
+  const RunResult full = check(dir, {"THREE.DAT", "--csv", "out.csv"});
+  const std::string csv = dir.read("out.csv");
+  const std::size_t first_row = csv.find("\r\n", csv.find("\r\n") + 2) + 2;
+  const RunResult r =
+      check(dir, {"THREE.DAT", "--csv", "out.csv"},
+            {.file_size_limit = static_cast<long>(first_row) + 10});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "wedge-check: out.csv: File too large\n");
+  EXPECT_EQ(r.out, full.out);
+  EXPECT_EQ(dir.read("out.csv"), csv.substr(0, first_row));
+}
+
+// The address space a run may take: far less than a record read whole.
+long memory_limit() {
+#if defined(__SANITIZE_ADDRESS__)
+  return -1;  // the sanitizer's shadow memory needs terabytes of it
+#else
+  return 64L << 20;
+#endif
+}
+
+TEST(WedgeCheck, EndlessOrHugeRecordsInBoundedMemory) {
+  TempDir dir;
+  {
+    SCOPED_TRACE("/dev/zero");
+    const RunResult r =
+        check(dir, {"/dev/zero"}, {.memory_limit = memory_limit()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "wedge-check: /dev/zero:1: column 1: a NUL byte, which no input "
+              "file holds; read no further\n");
+    EXPECT_EQ(lines_of(r.out).back(), "0 problems, 0 flagged, 1 input failed");
+  }
+  {
+    SCOPED_TRACE("a title as large as the memory limit");
+    std::string input(64 << 20, 'T');
+    input += "\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nEND\n";
+    dir.write("HUGE.DAT", input);
+    input.clear();
+    const RunResult r = check(dir, {"HUGE.DAT", "--csv", "out.csv"},
+                              {.memory_limit = memory_limit()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(lines_of(r.out).back(), "1 problem, 1 flagged");
+    // The title keeps its first bytes.
+    EXPECT_TRUE(
+        dir.read("out.csv").ends_with("," + std::string(256, 'T') + "\r\n"));
+  }
 }
 
 }  // namespace

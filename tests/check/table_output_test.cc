@@ -1,0 +1,144 @@
+#include "check/table_output.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace wall::check {
+namespace {
+
+const UnitLabels& kUs = labels_of(UnitSystem::Us);
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The column, counted in characters, where `word` ends in `line`.
+std::size_t end_of(const std::string& line, const std::string& word) {
+  const std::size_t at = line.find(word);
+  EXPECT_NE(at, std::string::npos) << word << " in " << line;
+  return width_in_characters(line.substr(0, at + word.size()));
+}
+
+SecondOpinion opinion(double PAH, double MAX_PAH, double MOT, double MAX_MOT) {
+  SecondOpinion o;
+  o.resultant = {PAH, 0.0, MOT};
+  o.largest.PAH = MAX_PAH;
+  o.PAH_SHARE = PAH / MAX_PAH;
+  o.MAX_MOT = MAX_MOT;
+  return o;
+}
+
+TEST(NumberCell, FixedWhereItFitsElseAnExponentFormThatDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double x;
+    int width, decimals;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {8.203397240021959, 12, 4, "      8.2034"},  // wedge's digits
+      {999999.99994, 12, 4, " 999999.9999"},       // the widest fixed form
+      {999999.99996, 12, 4, "   1.000e+06"},       // rounds to 1000000.0000
+      {99.96706973e6, 12, 4, "   9.997e+07"},
+      {-1.7e308, 12, 4, " -1.700e+308"},
+      {std::nan(""), 12, 4, "           -"},  // does not exist
+      {inf, 12, 4, "         inf"},
+      {-inf, 12, 4, "        -inf"},
+      {75.48975, 10, 1, "      75.5"},
+      {12345678.9, 10, 1, "   1.2e+07"},
+      {-1.6e302, 10, 1, " -1.6e+302"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(number_cell(c.x, c.width, c.decimals), c.cell);
+  }
+}
+
+TEST(Table, ColumnsNeverRunTogether) {
+  const Table table(8, kUs, false);
+  const std::string row =
+      table.row("WALL.DAT", 1, "",
+                opinion(99.96706973e6, 73.27206733e6, -3.4e300, 1e300));
+  // file, problem, five numbers: each its own word.
+  EXPECT_EQ(words_of(row).size(), 7u) << row;
+}
+
+TEST(Table, UnitsStandUnderTheirColumnsWhateverTheNames) {
+  // The file name is 6 characters in 7 bytes.
+  const Table table(6, labels_of(UnitSystem::Si), false);
+  const std::vector<std::string> heading = lines_of(table.heading());
+  ASSERT_EQ(heading.size(), 2u);
+  EXPECT_EQ(
+      words_of(heading[1]),
+      (std::vector<std::string>{"kN/m", "kN/m", "%", "kN-m/m", "kN-m/m"}));
+  EXPECT_EQ(end_of(heading[1], "kN/m"), end_of(heading[0], "PAH"));
+  EXPECT_EQ(end_of(heading[1], "%"), end_of(heading[0], "share"));
+  const std::string row =
+      table.row("\xC3\xA9t\xC3\xA9.da", 1, "", opinion(8.2034, 10.8669, 1, 2));
+  EXPECT_EQ(end_of(row, "8.2034"), end_of(heading[0], "PAH"));
+  EXPECT_EQ(end_of(row, "10.8669"), end_of(heading[0], "MAX_PAH"));
+}
+
+TEST(Table, TitlesInAColumnOfTheirOwn) {
+  const Table table(4, kUs, true);
+  const std::vector<std::string> heading = lines_of(table.heading());
+  struct Case {
+    std::string title;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"FIRST PROBLEM", "FIRST PROBLEM"},
+      {"A TITLE FAR LONGER THAN ITS COLUMN", "A TITLE FAR LONGER TH..."},
+      {"TAB\tAND\x1B[31mESCAPE", "TAB?AND?[31mESCAPE"},  // no control bytes
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string row =
+        table.row("A.DA", 1, c.title, opinion(8.2034, 10.8669, 1, 2));
+    EXPECT_EQ(row.substr(14, 24).find(c.shown), 0u) << row;
+    EXPECT_EQ(end_of(row, "8.2034"), end_of(heading[0], "PAH"));
+  }
+}
+
+TEST(Table, NoCheckNamesItsReason) {
+  SecondOpinion o = opinion(14.6358, NAN, 79.8871, NAN);
+  o.domain = solver::Domain::Friction;
+  o.no_check = NoCheck::OutsideDomain;
+  o.flags.no_check = o.flags.above_largest = true;
+  const std::string row = Table(8, kUs, false).row("--values", 1, "", o);
+  const std::vector<std::string> words = words_of(row);
+  ASSERT_GE(words.size(), 7u);
+  // MAX_PAH, the share and MAX_MOT do not exist.
+  EXPECT_EQ(std::vector<std::string>(words.begin() + 2, words.begin() + 7),
+            (std::vector<std::string>{"14.6358", "-", "-", "79.8871", "-"}));
+  EXPECT_EQ(row.substr(row.find("  no-check")),
+            "  no-check (needs 0 <= PHI < 90);above-largest\n");
+}
+
+TEST(SummaryLine, CountsWhatWasNotRead) {
+  EXPECT_EQ(summary_line(1, 0, 0, 0), "1 problem, 0 flagged\n");
+  EXPECT_EQ(summary_line(3, 2, 1, 0), "3 problems, 2 flagged, 1 not read\n");
+  EXPECT_EQ(summary_line(0, 0, 0, 1),
+            "0 problems, 0 flagged, 1 input failed\n");
+  EXPECT_EQ(summary_line(4, 0, 2, 2),
+            "4 problems, 0 flagged, 2 not read, 2 inputs failed\n");
+}
+
+}  // namespace
+}  // namespace wall::check
