@@ -764,7 +764,12 @@ void draw_thrust_curve(const Sheet& s) {
   const std::string deg(s.u.angle), thrust(s.u.thrust);
   c.label({{{kCurveBox.left - 40, kPanelTitleY}, Anchor::Start}},
           "thrust of each plane", kHeadingSize, "font-weight=\"bold\"");
-  const double span = 90.0 - p.PHI;
+  // The steepest plane is the vertical, a hair past 90 - PHI since angles
+  // become radians by DPR; the largest thrust may lie on it.
+  double span = 90.0 - p.PHI;
+  if (std::isfinite(s.o.largest.THETA)) {
+    span = std::max(span, s.o.largest.THETA);
+  }
   std::vector<double> thetas;
   if (std::isfinite(span) && span > 0.0) {
     for (int i = 1; i <= kCurvePlanes; ++i) {
