@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "solver/wedge_solver.h"
+#include "solver/problem.h"
 
 namespace wall::solver {
 
