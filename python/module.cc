@@ -278,12 +278,12 @@ constexpr const char* kModuleDoc =
 Every function takes the seven values of one problem as the arguments
 YC, XG, YG, GAMMA, PHI, BETA, WSC, in this order or by these names:
 
-  YC      height of the wall back, from the heel A to the top C   ft
-  XG, YG  G, the end of the slope; the ground is level beyond G   ft
-  GAMMA   unit weight of the soil                                  k/ft3
-  PHI     angle of friction of the soil                            deg
-  BETA    slope of the ground, also the direction of the thrust   deg
-  WSC     surcharge on the level ground beyond G                   ksf
+  YC      height of the wall back, from the heel A to the top C  ft
+  XG, YG  G, the end of the slope; the ground is level beyond G  ft
+  GAMMA   unit weight of the soil                                k/ft3
+  PHI     angle of friction of the soil                          deg
+  BETA    slope of the ground, also the direction of the thrust  deg
+  WSC     surcharge on the level ground beyond G                 ksf
 
 search() is wedge's own trial-wedge search: its numbers are the doubles
 that wedge prints, bit for bit. largest_thrust(), resultant_height() and
