@@ -36,14 +36,16 @@ def test_other_threads_run_during_a_call():
     # Held through the call, the GIL would stop this thread for all of it;
     # released, this thread pauses only as long as the scheduler makes it.
     rng = np.random.default_rng(1)
-    n = 20000
-    for _ in range(10):
+
+    def heights(n):
         PHI = rng.uniform(20.0, 40.0, n)
-        took, longest = longest_pause_beside(
-            lambda: wedge.resultant_height(16.375, 3.75, 18.25, 0.11, PHI,
-                                           26.5651, 1.5))
-        if took > 1.0:
-            break
-        n *= 2
-    assert took > 1.0, "the batch is too short to tell"
+        return lambda: wedge.resultant_height(16.375, 3.75, 18.25, 0.11, PHI,
+                                              26.5651, 1.5)
+
+    # A batch long enough to tell, sized from a short one.
+    t0 = time.perf_counter()
+    heights(1000)()
+    n = int(1000 * 1.5 / (time.perf_counter() - t0))
+    took, longest = longest_pause_beside(heights(n))
+    assert took > 0.5, "the batch is too short to tell"
     assert longest < took / 4
