@@ -350,12 +350,47 @@ constexpr const char* kInputErrorDoc =
 Attributes: file (the path as given), line (of the record, from 1),
 column (of the byte at fault, from 1) and reason (what is wrong there).)";
 
-template <typename T>
-std::string values_repr(const char* name, const T& values) {
-  py::list items;
-  for (const auto& [key, value] : values) {
-    items.append(py::str("{}={!r}").format(key, value));
+// A field of a record as Python shows it.
+template <typename Record>
+struct Field {
+  const char* name;
+  double Record::*member;
+  const char* doc;
+};
+
+const Field<solver::TRIAL> kTrialFields[] = {
+    {"THETA", &solver::TRIAL::THETA,
+     "angle of the plane above the PHI line, deg"},
+    {"XB", &solver::TRIAL::XB, "x of B, where the plane meets the ground, ft"},
+    {"YB", &solver::TRIAL::YB, "y of B, ft"},
+    {"WABD", &solver::TRIAL::WABD, "weight of the triangle ABD, k/ft"},
+    {"WACGB", &solver::TRIAL::WACGB,
+     "weight of the wedge with its surcharge, k/ft"},
+    {"RATIO", &solver::TRIAL::RATIO, "WABD / WACGB"},
+};
+
+// The seven values in argument order.
+const Field<PROBLEM> kValueFields[] = {
+    {"YC", &PROBLEM::YC, "height of the wall back, ft"},
+    {"XG", &PROBLEM::XG, "x of G, the end of the slope, ft"},
+    {"YG", &PROBLEM::YG, "y of G and of the level ground, ft"},
+    {"GAMMA", &PROBLEM::GAMMA, "unit weight of the soil, k/ft3"},
+    {"PHI", &PROBLEM::PHI, "angle of friction of the soil, deg"},
+    {"BETA", &PROBLEM::BETA, "slope of the ground, deg"},
+    {"WSC", &PROBLEM::WSC, "surcharge beyond G, ksf"},
+};
+
+// Appends "name=repr(value)" for each field of `record` to `items`.
+template <typename Record, std::size_t N>
+void append_fields(py::list& items, const Record& record,
+                   const Field<Record> (&fields)[N]) {
+  for (const Field<Record>& f : fields) {
+    items.append(py::str("{}={!r}").format(f.name, record.*(f.member)));
   }
+}
+
+// "Name(item, item, ...)".
+py::str record_repr(const char* name, const py::list& items) {
   return py::str("{}({})").format(name, py::str(", ").attr("join")(items));
 }
 
@@ -378,27 +413,16 @@ PYBIND11_MODULE(_wedge, m) {
           "wedge.InputError", kInputErrorDoc, PyExc_ValueError, nullptr));
   m.attr("InputError") = input_error;
 
-  in_package(py::class_<TRIAL>(m, "Trial", "One trial plane of the search.")
-                 .def_readonly("THETA", &TRIAL::THETA,
-                               "angle of the plane above the PHI line, deg")
-                 .def_readonly("XB", &TRIAL::XB,
-                               "x of B, where the plane meets the ground, ft")
-                 .def_readonly("YB", &TRIAL::YB, "y of B, ft")
-                 .def_readonly("WABD", &TRIAL::WABD,
-                               "weight of the triangle ABD, k/ft")
-                 .def_readonly("WACGB", &TRIAL::WACGB,
-                               "weight of the wedge with its surcharge, k/ft")
-                 .def_readonly("RATIO", &TRIAL::RATIO, "WABD / WACGB")
-                 .def("__repr__", [](const TRIAL& t) {
-                   return values_repr(
-                       "Trial", std::array<std::pair<const char*, double>, 6>{
-                                    {{"THETA", t.THETA},
-                                     {"XB", t.XB},
-                                     {"YB", t.YB},
-                                     {"WABD", t.WABD},
-                                     {"WACGB", t.WACGB},
-                                     {"RATIO", t.RATIO}}});
-                 }));
+  py::class_<TRIAL> trial(m, "Trial", "One trial plane of the search.");
+  for (const Field<TRIAL>& f : kTrialFields) {
+    trial.def_readonly(f.name, f.member, f.doc);
+  }
+  trial.def("__repr__", [](const TRIAL& t) {
+    py::list items;
+    append_fields(items, t, kTrialFields);
+    return record_repr("Trial", items);
+  });
+  in_package(trial);
 
   in_package(
       py::class_<Search>(m, "Search", "The outcome of wedge's search.")
@@ -450,40 +474,32 @@ PYBIND11_MODULE(_wedge, m) {
                 .format(r.THETA, r.PAH, r.XB);
           }));
 
-  in_package(
-      py::class_<Problem>(m, "Problem", "One problem of an input file.")
-          .def_readonly("title", &Problem::title,
-                        "the record before the values, as read")
-          .def_property_readonly("YC",
-                                 [](const Problem& p) { return p.values.YC; })
-          .def_property_readonly("XG",
-                                 [](const Problem& p) { return p.values.XG; })
-          .def_property_readonly("YG",
-                                 [](const Problem& p) { return p.values.YG; })
-          .def_property_readonly(
-              "GAMMA", [](const Problem& p) { return p.values.GAMMA; })
-          .def_property_readonly("PHI",
-                                 [](const Problem& p) { return p.values.PHI; })
-          .def_property_readonly("BETA",
-                                 [](const Problem& p) { return p.values.BETA; })
-          .def_property_readonly("WSC",
-                                 [](const Problem& p) { return p.values.WSC; })
-          .def_property_readonly(
-              "values",
-              [](const Problem& p) {
-                const wall::solver::PROBLEM& v = p.values;
-                return py::make_tuple(v.YC, v.XG, v.YG, v.GAMMA, v.PHI, v.BETA,
-                                      v.WSC);
-              },
-              "the seven values in argument order, for search(*p.values)")
-          .def("__repr__", [](const Problem& p) {
-            const wall::solver::PROBLEM& v = p.values;
-            return py::str(
-                       "Problem(title={!r}, YC={!r}, XG={!r}, YG={!r}, "
-                       "GAMMA={!r}, PHI={!r}, BETA={!r}, WSC={!r})")
-                .format(p.title, v.YC, v.XG, v.YG, v.GAMMA, v.PHI, v.BETA,
-                        v.WSC);
-          }));
+  py::class_<Problem> problem(m, "Problem", "One problem of an input file.");
+  problem.def_readonly("title", &Problem::title,
+                       "the record before the values, as read");
+  for (const Field<PROBLEM>& f : kValueFields) {
+    problem.def_property_readonly(
+        f.name,
+        [member = f.member](const Problem& p) { return p.values.*member; },
+        f.doc);
+  }
+  problem.def_property_readonly(
+      "values",
+      [](const Problem& p) {
+        py::tuple values(std::size(kValueFields));
+        for (std::size_t k = 0; k < std::size(kValueFields); ++k) {
+          values[k] = p.values.*(kValueFields[k].member);
+        }
+        return values;
+      },
+      "the seven values in argument order, for search(*p.values)");
+  problem.def("__repr__", [](const Problem& p) {
+    py::list items;
+    items.append(py::str("title={!r}").format(p.title));
+    append_fields(items, p.values, kValueFields);
+    return record_repr("Problem", items);
+  });
+  in_package(problem);
 
   in_package(
       py::class_<ProblemIterator>(m, "ProblemIterator",
