@@ -267,8 +267,9 @@ ProblemIterator read_problems(const py::object& path) {
   const std::string name = os.attr("fsencode")(path).cast<std::string>();
   const int fd = io::retry_interrupted(
       [&name] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+  const int open_error = errno;
   py::str text = os.attr("fsdecode")(path);
-  if (fd < 0) raise_os_error(errno, text);
+  if (fd < 0) raise_os_error(open_error, text);
   return ProblemIterator(std::move(text), fd);
 }
 
