@@ -12,6 +12,7 @@
 #include "report/layouts.h"
 #include "report/record_writer.h"
 #include "run/problem_input.h"
+#include "run/solver_lines.h"
 #include "run/stamps.h"
 
 namespace wall::run {
@@ -66,7 +67,7 @@ struct ProgressLines final : solver::TrialSink {
   ProgressLines(report::RecordSink& screen, report::RecordSink& report_file)
       : screen_(screen), report_(report_file) {}
   void unconverged(const solver::TRIAL& trial) override {
-    solver::write_progress(trial, screen_, report_);
+    write_progress(trial, screen_, report_);
   }
   report::RecordSink& screen_;
   report::RecordSink& report_;
@@ -85,9 +86,9 @@ void solve(const PROBLEM& p, std::int32_t counter) {
   const std::optional<solver::TRIAL> trial = solver::search_wedge(p, progress);
   if (trial) {
     const solver::RESULTANT r = solver::compute_resultant(p, *trial);
-    solver::write_results(*trial, r.PAH, r.MOT, screen, report_file);
+    write_results(*trial, r.PAH, r.MOT, screen, report_file);
   } else {
-    solver::write_no_convergence(screen, report_file);
+    write_no_convergence(screen, report_file);
   }
   report::write_fields(screen, report::kInputEcho, echo);
 }

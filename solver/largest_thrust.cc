@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "solver/wedge_solver.h"
+#include "solver/problem.h"
 
 namespace wall::solver {
 

@@ -45,14 +45,9 @@
 
 #pragma once
 
-#include <limits>
+#include "solver/problem.h"
 
 namespace wall::solver {
-
-struct PROBLEM;
-
-// The value of a result that does not exist.
-inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The first condition above that a problem breaks, in the order listed.
 enum class Domain {

@@ -1,9 +1,6 @@
 #include "solver/wedge_solver.h"
 
 #include <cmath>
-#include <cstdint>
-
-#include "report/layouts.h"
 
 namespace wall::solver {
 
@@ -121,26 +118,6 @@ RESULTANT compute_resultant(const PROBLEM& problem, const TRIAL& trial) {
   r.ARM = problem.YC / 3.0;
   r.MOT = r.PAH * r.ARM;
   return r;
-}
-
-void write_progress(const TRIAL& trial, report::RecordSink& screen,
-                    report::RecordSink& report) {
-  const report::FieldValue values[] = {trial.THETA, trial.WABD, trial.WACGB,
-                                       trial.RATIO, trial.XB};
-  report::write_fields(screen, report, report::kProgressLine, values);
-}
-
-void write_results(const TRIAL& trial, double PAH, double MOT,
-                   report::RecordSink& screen, report::RecordSink& report) {
-  const report::FieldValue values[] = {
-      trial.THETA, trial.WABD, trial.WACGB, PAH, MOT, trial.XB, trial.RATIO};
-  report::write_fields(screen, report, report::kFinalResults, values);
-}
-
-void write_no_convergence(report::RecordSink& screen,
-                          report::RecordSink& report) {
-  const report::FieldValue values[] = {std::int32_t{kMaxTrials}};
-  report::write_fields(screen, report, report::kNoConvergence, values);
 }
 
 }  // namespace wall::solver

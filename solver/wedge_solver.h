@@ -6,21 +6,19 @@
 // in the order the formulas in wedge_solver.cc give: the surface case, the
 // convergence test and the step rule compare values whose last bit can change
 // which trials are made. The search writes nothing itself: unconverged trials
-// go to a sink that the caller provides, and the write_ functions render the
-// solver's lines for the caller's outputs.
+// go to a sink that the caller provides.
+//
+// This is the folder's chief header: it brings the shared records and the
+// largest thrust with it, so that other folders include it alone.
 
 #pragma once
 
 #include <optional>
 
-#include "report/record_writer.h"
 #include "solver/largest_thrust.h"
+#include "solver/problem.h"
 
 namespace wall::solver {
-
-// Degrees per radian, as the program has always held it: the single-precision
-// number nearest to 57.29578, widened (not 180 / pi).
-constexpr double DPR = static_cast<double>(57.29578f);
 
 // Convergence tolerance on |RATIO - 1|: the single-precision 0.0008, widened.
 constexpr double TOL = static_cast<double>(0.0008f);
@@ -30,18 +28,6 @@ constexpr double TOL = static_cast<double>(0.0008f);
 // divisions of the step THETA no longer changes, so no problem that could
 // still converge is cut off; ordinary problems need a few dozen.
 constexpr int kMaxTrials = 300;
-
-// The seven values of one problem, in input order. Lengths in feet, GAMMA in
-// kips per cubic foot, angles in degrees, WSC in kips per square foot.
-struct PROBLEM {
-  double YC = 0.0;     // height of C, the top of the wall back, above the heel
-  double XG = 0.0;     // horizontal distance of G, the end of the slope
-  double YG = 0.0;     // height of G and of the level ground beyond it
-  double GAMMA = 0.0;  // unit weight of the soil
-  double PHI = 0.0;    // angle of friction: inclination of the PHI line
-  double BETA = 0.0;   // inclination of the sloping ground
-  double WSC = 0.0;    // surcharge on the level ground beyond G
-};
 
 // Where the trial plane meets the ground.
 enum class SurfaceCase {
@@ -101,20 +87,5 @@ std::optional<TRIAL> search_wedge(const PROBLEM& problem, TrialSink& progress);
 
 // Returns PAH, ARM and MOT of the converged `trial`.
 RESULTANT compute_resultant(const PROBLEM& problem, const TRIAL& trial);
-
-// Writes the progress line of an unconverged `trial` to `screen`, then the
-// same line to `report`.
-void write_progress(const TRIAL& trial, report::RecordSink& screen,
-                    report::RecordSink& report);
-
-// Writes the final results block of the converged `trial` with its PAH and
-// MOT to `screen`, then the same block to `report`.
-void write_results(const TRIAL& trial, double PAH, double MOT,
-                   report::RecordSink& screen, report::RecordSink& report);
-
-// Writes the line that tells that the search gave up after kMaxTrials
-// trials, to `screen` and then to `report`.
-void write_no_convergence(report::RecordSink& screen,
-                          report::RecordSink& report);
 
 }  // namespace wall::solver

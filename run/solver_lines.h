@@ -1,0 +1,28 @@
+// The solver's lines on the program's two outputs: the progress line of each
+// unconverged trial, the final results block, and the line that tells that
+// the search gave up. Each is edited once by its layout in report/layouts.h
+// and goes to the screen first, then to the report.
+
+#pragma once
+
+#include "report/record_writer.h"
+#include "solver/wedge_solver.h"
+
+namespace wall::run {
+
+// Writes the progress line of an unconverged `trial` to `screen`, then the
+// same line to `report`.
+void write_progress(const solver::TRIAL& trial, report::RecordSink& screen,
+                    report::RecordSink& report);
+
+// Writes the final results block of the converged `trial` with its PAH and
+// MOT to `screen`, then the same block to `report`.
+void write_results(const solver::TRIAL& trial, double PAH, double MOT,
+                   report::RecordSink& screen, report::RecordSink& report);
+
+// Writes the line that tells that the search gave up after
+// solver::kMaxTrials trials, to `screen` and then to `report`.
+void write_no_convergence(report::RecordSink& screen,
+                          report::RecordSink& report);
+
+}  // namespace wall::run

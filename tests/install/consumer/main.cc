@@ -1,0 +1,31 @@
+// Solves one problem with the installed solver and prints what the program
+// prints for it: the trials the search made, PAH and MOT, and the largest
+// thrust.
+
+#include <cstdio>
+#include <optional>
+
+#include "solver/wedge_solver.h"
+
+namespace {
+
+struct TrialCount final : wall::solver::TrialSink {
+  void unconverged(const wall::solver::TRIAL&) override { ++trials; }
+  int trials = 0;
+};
+
+}  // namespace
+
+int main() {
+  const wall::solver::PROBLEM p = {16.375, 3.75,    18.25, 0.11,
+                                   30.0,   26.5651, 1.5};
+  TrialCount count;
+  const std::optional<wall::solver::TRIAL> found =
+      wall::solver::search_wedge(p, count);
+  if (!found) return 1;
+  const wall::solver::RESULTANT r = wall::solver::compute_resultant(p, *found);
+  const wall::solver::LARGEST_THRUST largest = wall::solver::maximize_thrust(p);
+  std::printf("%d trials, THETA %.4f, PAH %.4f, MOT %.4f, largest %.4f\n",
+              count.trials, found->THETA, r.PAH, r.MOT, largest.PAH);
+  return 0;
+}
