@@ -118,16 +118,21 @@ const std::string* CheckRun::input_at(const std::optional<FileId>& id) const {
 
 bool CheckRun::drawings_spare_inputs() {
   std::error_code ec;
-  for (std::filesystem::directory_iterator entry(line_.svg, ec), end;
-       !ec && entry != end; entry.increment(ec)) {
-    const std::string name = entry->path().filename().string();
-    if (!is_drawing_name(name, stems_)) continue;
-    if (const std::string* input = input_at(file_id(entry->path().string()))) {
-      print_error("--svg " + line_.svg + ": the drawing " + name +
-                  " would replace INPUT " + *input + kNothingWritten);
-      return false;
+  // A listing that a signal interrupts is begun again.
+  do {
+    ec.clear();
+    for (std::filesystem::directory_iterator entry(line_.svg, ec), end;
+         !ec && entry != end; entry.increment(ec)) {
+      const std::string name = entry->path().filename().string();
+      if (!is_drawing_name(name, stems_)) continue;
+      if (const std::string* input =
+              input_at(file_id(entry->path().string()))) {
+        print_error("--svg " + line_.svg + ": the drawing " + name +
+                    " would replace INPUT " + *input + kNothingWritten);
+        return false;
+      }
     }
-  }
+  } while (ec == std::errc::interrupted);
   // A directory that is not there yet holds nothing; one that cannot be
   // listed might hold an input.
   if (ec && ec != std::errc::no_such_file_or_directory &&

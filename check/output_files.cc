@@ -114,11 +114,19 @@ int write_whole_file(const std::string& path, std::string_view bytes) {
   // stays within one file system.
   const std::size_t slash = path.rfind('/');
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  std::string temporary =
+  const std::string pattern =
       path.substr(0, name) + "." + path.substr(name) + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = io::retry_interrupted([&] {
+    // A try that failed may have left letters in place of the X's.
+    temporary = pattern;
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+  });
   if (fd < 0) return errno;
-  int error = ::fchmod(fd, new_file_mode()) == 0 ? 0 : errno;
+  int error =
+      io::retry_interrupted([&] { return ::fchmod(fd, new_file_mode()); }) == 0
+          ? 0
+          : errno;
   if (error == 0) error = io::write_all(fd, bytes);
   const int closed = io::close_file(fd);
   if (error == 0) error = closed;
