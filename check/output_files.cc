@@ -33,10 +33,16 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-std::optional<FileId> file_id(const std::string& path) {
+LookedUp look_up(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return id_of(st);
+  if (::stat(path.c_str(), &st) != 0) return {std::nullopt, errno};
+  return {id_of(st), 0};
+}
+
+bool names_no_file(int error) { return error == ENOENT || error == ENOTDIR; }
+
+std::optional<FileId> file_id(const std::string& path) {
+  return look_up(path).id;
 }
 
 std::optional<FileId> file_id(int fd) {
