@@ -86,6 +86,11 @@ const char* injector_name(FaultKind kind) {
   return "";
 }
 
+std::string test_name(FaultKind kind) {
+  const std::string name = injector_name(kind);
+  return name == "short" ? "Short" : name == "kill" ? "Kill" : name;
+}
+
 void PrintTo(FaultKind kind, std::ostream* out) { *out << injector_name(kind); }
 
 int fault_errno(FaultKind kind) {
@@ -194,6 +199,31 @@ std::string written_before(const std::vector<TracedCall>& trace,
          << " were wanted, the first difference at byte " << at << ":\n  got  "
          << ::testing::PrintToString(got.substr(from, 80)) << "\n  want "
          << ::testing::PrintToString(want.substr(from, 80));
+}
+
+std::string fault_table(
+    std::span<const TableColumn> columns, const std::vector<std::string>& sites,
+    const std::function<std::string(std::size_t, FaultKind)>& cell) {
+  // Built with append: GCC 12 warns falsely on some chains of operator+.
+  std::string table = "| Call |";
+  std::string rule = "|---|";
+  for (const TableColumn& column : columns) {
+    table.append(" ").append(column.heading).append(" |");
+    rule.append("---|");
+  }
+  table.append("\n").append(rule).append("\n");
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    const std::string& site = sites[i];
+    table.append("| ").append(site).append(" |");
+    const std::string call = site.substr(0, site.find(':'));
+    for (const TableColumn& column : columns) {
+      table.append(" ")
+          .append(applies(column.kind, call) ? cell(i, column.kind) : "-")
+          .append(" |");
+    }
+    table.append("\n");
+  }
+  return table;
 }
 
 ::testing::AssertionResult document_holds(const std::string& path,

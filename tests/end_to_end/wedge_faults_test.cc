@@ -393,11 +393,6 @@ void check_run(const WedgeJob& wj, const JobRun& clean, const JobRun& run,
   EXPECT_TRUE(same_bytes(report, whole)) << "the report";
 }
 
-std::string kind_name(FaultKind kind) {
-  std::string name = injector_name(kind);
-  return name == "short" ? "Short" : name == "kill" ? "Kill" : name;
-}
-
 class Matrix : public ::testing::TestWithParam<std::tuple<int, FaultKind>> {};
 
 TEST_P(Matrix, EveryChosenCallEndsTheRunAsItsCaseSays) {
@@ -434,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(wedge_jobs()[static_cast<std::size_t>(
                                           std::get<0>(param.param))]
                              .name) +
-             "_" + kind_name(std::get<1>(param.param));
+             "_" + test_name(std::get<1>(param.param));
     });
 
 TEST(WedgeFaultCases, EveryCallSiteOfTheReferenceRunsHasOneAndNoneIsStale) {
@@ -482,24 +477,16 @@ std::string cell(const Seen& seen) {
 
 // The table of a job's call sites and what each kind of fault shows there.
 std::string fault_table(const WedgeJob& wj) {
-  const FaultKind columns[] = {FaultKind::Eio, FaultKind::Denied,
-                               FaultKind::Interrupted, FaultKind::Short,
-                               FaultKind::Kill};
-  std::string table =
-      "| Call | EIO, ENOSPC, EAGAIN | EACCES | EINTR | short count | "
-      "SIGKILL |\n|---|---|---|---|---|---|\n";
-  // Built with append: GCC 12 warns falsely on some chains of operator+.
-  for (const SiteCase& c : wj.cases) {
-    table.append("| ").append(c.site).append(" |");
-    const std::string call(c.site, std::strchr(c.site, ':'));
-    for (const FaultKind kind : columns) {
-      table.append(" ")
-          .append(applies(kind, call) ? cell(expected(c, kind)) : "-")
-          .append(" |");
-    }
-    table.append("\n");
-  }
-  return table;
+  const TableColumn columns[] = {{"EIO, ENOSPC, EAGAIN", FaultKind::Eio},
+                                 {"EACCES", FaultKind::Denied},
+                                 {"EINTR", FaultKind::Interrupted},
+                                 {"short count", FaultKind::Short},
+                                 {"SIGKILL", FaultKind::Kill}};
+  std::vector<std::string> sites;
+  for (const SiteCase& c : wj.cases) sites.emplace_back(c.site);
+  return testing::fault_table(columns, sites, [&](std::size_t i, FaultKind k) {
+    return cell(expected(wj.cases[i], k));
+  });
 }
 
 TEST(WedgeFaultCases, DocumentShowsTheCases) {
