@@ -51,6 +51,8 @@ faults: build-release
 faults-doc: build-release
 	FAULT_DOC_UPDATE=1 ./build/release/tests/end_to_end/wedge_faults_test \
 	  --gtest_filter='WedgeFaultCases.DocumentShowsTheCases'
+	FAULT_DOC_UPDATE=1 ./build/release/tests/end_to_end/wedge_check_faults_test \
+	  --gtest_filter='CheckFaultCases.DocumentShowsTheCases'
 
 format-check: setup
 	@git ls-files '*.h' '*.cc' | xargs clang-format --dry-run --Werror

@@ -118,16 +118,27 @@ const std::string* CheckRun::input_at(const std::optional<FileId>& id) const {
 
 bool CheckRun::drawings_spare_inputs() {
   std::error_code ec;
-  for (std::filesystem::directory_iterator entry(line_.svg, ec), end;
-       !ec && entry != end; entry.increment(ec)) {
-    const std::string name = entry->path().filename().string();
-    if (!is_drawing_name(name, stems_)) continue;
-    if (const std::string* input = input_at(file_id(entry->path().string()))) {
-      print_error("--svg " + line_.svg + ": the drawing " + name +
-                  " would replace INPUT " + *input + kNothingWritten);
-      return false;
+  // A listing that a signal interrupts is begun again.
+  do {
+    ec.clear();
+    for (std::filesystem::directory_iterator entry(line_.svg, ec), end;
+         !ec && entry != end; entry.increment(ec)) {
+      const std::string name = entry->path().filename().string();
+      if (!is_drawing_name(name, stems_)) continue;
+      const LookedUp drawing = look_up(entry->path().string());
+      if (const std::string* input = input_at(drawing.id)) {
+        print_error("--svg " + line_.svg + ": the drawing " + name +
+                    " would replace INPUT " + *input + kNothingWritten);
+        return false;
+      }
+      // One that the system will not look up might be an input.
+      if (!drawing.id && !names_no_file(drawing.error)) {
+        print_error("--svg " + line_.svg + ": the drawing " + name + ": " +
+                    reason(drawing.error) + kNothingWritten);
+        return false;
+      }
     }
-  }
+  } while (ec == std::errc::interrupted);
   // A directory that is not there yet holds nothing; one that cannot be
   // listed might hold an input.
   if (ec && ec != std::errc::no_such_file_or_directory &&
@@ -142,8 +153,19 @@ bool CheckRun::csv_is_no_drawing() {
   const std::filesystem::path csv(line_.csv);
   const std::string parent =
       csv.has_parent_path() ? csv.parent_path().string() : ".";
-  const std::optional<FileId> directory = file_id(line_.svg);
-  if (directory && file_id(parent) == directory &&
+  const LookedUp directory = look_up(line_.svg);
+  const LookedUp csv_directory = look_up(parent);
+  // Where the system will not look up either directory, the CSV file might
+  // be a drawing; where the CSV file's is not there, its open fails.
+  if (!directory.id && !names_no_file(directory.error)) {
+    print_error("--svg " + line_.svg + ": " + reason(directory.error));
+    return false;
+  }
+  if (!csv_directory.id && !names_no_file(csv_directory.error)) {
+    print_error("--csv " + line_.csv + ": " + reason(csv_directory.error));
+    return false;
+  }
+  if (directory.id && csv_directory.id == directory.id &&
       is_drawing_name(csv.filename().string(), stems_)) {
     print_error("--csv " + line_.csv + " is the name of a drawing of this run" +
                 kNothingWritten);
@@ -153,15 +175,28 @@ bool CheckRun::csv_is_no_drawing() {
 }
 
 bool CheckRun::prepare() {
+  // A file that the system will not look up, for any reason but that it is
+  // not there, cannot be told apart from the others: where the run writes
+  // files, it might be one of them under another name.
+  const bool writes_files = csv_file_ || !line_.svg.empty();
   for (const std::string& input : line_.inputs) {
-    if (const std::optional<FileId> id = file_id(input)) {
-      input_ids_.emplace_back(*id, input);
+    const LookedUp found = look_up(input);
+    if (found.id) {
+      input_ids_.emplace_back(*found.id, input);
+    } else if (writes_files && !names_no_file(found.error)) {
+      print_error(input + ": " + reason(found.error) + kNothingWritten);
+      return false;
     }
   }
   if (csv_file_) {
-    if (const std::string* input = input_at(file_id(line_.csv))) {
+    const LookedUp csv = look_up(line_.csv);
+    if (const std::string* input = input_at(csv.id)) {
       print_error("--csv " + line_.csv + " is the same file as INPUT " +
                   *input + kNothingWritten);
+      return false;
+    }
+    if (!csv.id && !names_no_file(csv.error)) {
+      print_error("--csv " + line_.csv + ": " + reason(csv.error));
       return false;
     }
   }
@@ -174,8 +209,9 @@ bool CheckRun::prepare() {
   if (!line_.svg.empty()) {
     if (!drawings_spare_inputs()) return false;
     std::error_code ec;
-    made_directory = !std::filesystem::exists(line_.svg, ec);
-    std::filesystem::create_directories(line_.svg, ec);
+    // Only what was made here may go again: a look-up of its own could be
+    // refused, and mistake a directory already there for a new one.
+    made_directory = std::filesystem::create_directories(line_.svg, ec);
     if (ec) {
       print_error("--svg " + line_.svg + ": " + ec.message());
       return false;

@@ -33,10 +33,16 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-std::optional<FileId> file_id(const std::string& path) {
+LookedUp look_up(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return id_of(st);
+  if (::stat(path.c_str(), &st) != 0) return {std::nullopt, errno};
+  return {id_of(st), 0};
+}
+
+bool names_no_file(int error) { return error == ENOENT || error == ENOTDIR; }
+
+std::optional<FileId> file_id(const std::string& path) {
+  return look_up(path).id;
 }
 
 std::optional<FileId> file_id(int fd) {
@@ -114,11 +120,19 @@ int write_whole_file(const std::string& path, std::string_view bytes) {
   // stays within one file system.
   const std::size_t slash = path.rfind('/');
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  std::string temporary =
+  const std::string pattern =
       path.substr(0, name) + "." + path.substr(name) + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = io::retry_interrupted([&] {
+    // A try that failed may have left letters in place of the X's.
+    temporary = pattern;
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+  });
   if (fd < 0) return errno;
-  int error = ::fchmod(fd, new_file_mode()) == 0 ? 0 : errno;
+  int error =
+      io::retry_interrupted([&] { return ::fchmod(fd, new_file_mode()); }) == 0
+          ? 0
+          : errno;
   if (error == 0) error = io::write_all(fd, bytes);
   const int closed = io::close_file(fd);
   if (error == 0) error = closed;

@@ -21,6 +21,18 @@ struct FileId {
   bool operator==(const FileId&) const = default;
 };
 
+// The file that `path` names, following links, or why the system will not
+// say.
+struct LookedUp {
+  std::optional<FileId> id;
+  int error = 0;  // errno of the look-up when there is no id
+};
+LookedUp look_up(const std::string& path);
+
+// Whether a look-up refused with `error` means that no file is there
+// (ENOENT, ENOTDIR), rather than that one may be there unseen.
+bool names_no_file(int error);
+
 // The file that `path` names, following links; nothing when it cannot be
 // looked up (it does not exist, for one).
 std::optional<FileId> file_id(const std::string& path);

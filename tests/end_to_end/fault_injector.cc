@@ -1,9 +1,9 @@
 // A shared library that a test loads with LD_PRELOAD into a real program to
 // fail one of its calls to the file system. From the start of main it counts
-// the program's calls to open, read, write, lseek, ftruncate, stat, close,
-// rename, unlink, mkdir and the stdio calls (every glibc name of each), and
-// it can fail call N in one of several ways. Nothing before main is counted,
-// so the numbers do not depend on the loader or on libc's start-up.
+// the program's calls to open, mkstemp, read, write, lseek, ftruncate, stat,
+// fchmod, close, rename, unlink, mkdir and the stdio calls (every glibc name
+// of each), and it can fail call N in one of several ways. Nothing before main
+// is counted, so the numbers do not depend on the loader or on libc's start-up.
 //
 // Driven by the environment:
 //   FAULT_CALL=N     the call to fail, counted from 1; none when absent.
@@ -413,6 +413,21 @@ void before_sleep() {
   if (held_by_other_thread(-1)) release_held_call();
 }
 
+// Makes a temporary file from `name_template` with `make`. The trace, and
+// the calls on the new descriptor, name it by its template, which is the
+// same from run to run, rather than by the name drawn at random.
+template <typename Make>
+int temporary_file_call(const char* name, char* name_template, Make make) {
+  char named[kMaxPath];
+  snprintf(named, sizeof named, "%s", name_template);
+  Call call = on_path(name, named);
+  if (begin(call) == Action::Fail) return static_cast<int>(fail(call, -1));
+  const int fd = make();
+  if (fd >= 0) remember_path(fd, named);
+  end(call, fd);
+  return fd;
+}
+
 }  // namespace
 
 extern "C" {
@@ -604,6 +619,37 @@ int mkdirat(int dirfd, const char* path, mode_t mode) {
   WALL_NEXT(mkdirat);
   return plain_call(on_path("mkdir", path),
                     [&] { return next_mkdirat(dirfd, path, mode); });
+}
+
+int mkstemp(char* name_template) {
+  WALL_NEXT(mkstemp);
+  return temporary_file_call("mkstemp", name_template,
+                             [&] { return next_mkstemp(name_template); });
+}
+
+int mkstemp64(char* name_template) {
+  WALL_NEXT(mkstemp64);
+  return temporary_file_call("mkstemp", name_template,
+                             [&] { return next_mkstemp64(name_template); });
+}
+
+int mkostemp(char* name_template, int flags) {
+  WALL_NEXT(mkostemp);
+  return temporary_file_call("mkostemp", name_template, [&] {
+    return next_mkostemp(name_template, flags);
+  });
+}
+
+int mkostemp64(char* name_template, int flags) {
+  WALL_NEXT(mkostemp64);
+  return temporary_file_call("mkostemp", name_template, [&] {
+    return next_mkostemp64(name_template, flags);
+  });
+}
+
+int fchmod(int fd, mode_t mode) {
+  WALL_NEXT(fchmod);
+  return plain_call(on_fd("fchmod", fd), [&] { return next_fchmod(fd, mode); });
 }
 
 // Stdio. A failure here is the call's own failure value with errno set; a
