@@ -19,12 +19,12 @@
 #include "check/csv_output.h"
 #include "check/drawing_names.h"
 #include "check/output_files.h"
-#include "check/problem_file.h"
 #include "check/second_opinion.h"
 #include "check/stop_signals.h"
 #include "check/svg_output.h"
 #include "check/table_output.h"
 #include "io/posix_io.h"
+#include "run/problem_file.h"
 
 namespace wall::check {
 
@@ -311,10 +311,10 @@ void CheckRun::check_file(std::size_t index) {
     ++failed_inputs_;
     return;
   }
-  ProblemFile file(fd, wait_to_read);
+  run::ProblemFile file(fd, wait_to_read);
   for (;;) {
-    const FileProblem next = file.next();
-    using Kind = FileProblem::Kind;
+    const run::FileProblem next = file.next();
+    using Kind = run::FileProblem::Kind;
     if (next.kind == Kind::Problem) {
       problem(name, index, next.number, next.title, next.problem);
       if (stop_requested()) break;
@@ -339,8 +339,8 @@ void CheckRun::check_file(std::size_t index) {
       ++failed_inputs_;
     } else if (next.kind == Kind::NotText) {
       print_error(name + ":" + std::to_string(next.line) + ": column " +
-                  std::to_string(next.column) +
-                  ": a NUL byte, which no input file holds; read no further");
+                  std::to_string(next.column) + ": " +
+                  std::string(run::kNulByteReason) + "; read no further");
       ++failed_inputs_;
     }
     break;

@@ -22,7 +22,7 @@
 #include "io/field_parsing.h"
 #include "io/posix_io.h"
 #include "python/broadcast.h"
-#include "python/problem_reader.h"
+#include "run/problem_file.h"
 #include "solver/wedge_solver.h"
 
 namespace py = pybind11;
@@ -202,17 +202,18 @@ struct Problem {
   PROBLEM values;
 };
 
-// Raises `input_error` for the bad value record of `step` in file `path`.
+// Raises `input_error` for the record at `line` of file `path`, refused at
+// `column` for `reason`.
 [[noreturn]] void raise_input_error(const py::object& input_error,
-                                    const py::str& path,
-                                    const ReaderStep& step) {
-  const py::str reason(io::describe_fault(step.fault));
-  py::object error =
-      input_error(py::str("{}:{}: column {}: {}")
-                      .format(path, step.line, step.fault.column, reason));
+                                    const py::str& path, std::uint64_t line,
+                                    std::uint64_t column,
+                                    std::string_view reason_text) {
+  const py::str reason{std::string(reason_text)};
+  py::object error = input_error(
+      py::str("{}:{}: column {}: {}").format(path, line, column, reason));
   error.attr("file") = path;
-  error.attr("line") = step.line;
-  error.attr("column") = step.fault.column;
+  error.attr("line") = line;
+  error.attr("column") = column;
   error.attr("reason") = reason;
   PyErr_SetObject(input_error.ptr(), error.ptr());
   throw py::error_already_set();
@@ -233,33 +234,53 @@ py::str record_text(const std::string& record) {
   return py::reinterpret_steal<py::str>(text);
 }
 
+// The problems of one open file, which it owns and closes when it is done.
 class ProblemIterator {
  public:
   ProblemIterator(py::str path, int fd)
-      : path_(std::move(path)), reader_(std::make_unique<ProblemReader>(fd)) {}
+      : path_(std::move(path)),
+        fd_(fd),
+        file_(std::make_unique<run::ProblemFile>(fd, nullptr)) {}
+  ~ProblemIterator() { close(); }
+  ProblemIterator(ProblemIterator&& other) noexcept
+      : path_(std::move(other.path_)),
+        fd_(std::exchange(other.fd_, -1)),
+        file_(std::move(other.file_)) {}
+  ProblemIterator& operator=(ProblemIterator&&) = delete;
 
   // Returns the next problem; stops the iteration at the end of the file,
-  // raises `input_error` for a bad value record and OSError for a refused
-  // read, after which the iteration is over and the file closed.
+  // raises `input_error` for a refused record (a bad value record, a NUL
+  // byte) and OSError for a refused read, after which the iteration is over
+  // and the file closed.
   Problem next(const py::object& input_error) {
-    if (!reader_) throw py::stop_iteration();
-    const ReaderStep step = reader_->next();
-    if (step.kind == ReaderStep::Kind::Problem) {
+    if (!file_) throw py::stop_iteration();
+    const run::FileProblem step = file_->next();
+    using Kind = run::FileProblem::Kind;
+    if (step.kind == Kind::Problem) {
       return {record_text(step.title), step.problem};
     }
-    reader_.reset();
-    if (step.kind == ReaderStep::Kind::BadRecord) {
-      raise_input_error(input_error, path_, step);
+    close();
+    if (step.kind == Kind::BadRecord) {
+      raise_input_error(input_error, path_, step.line, step.fault.column,
+                        io::describe_fault(step.fault));
     }
-    if (step.kind == ReaderStep::Kind::ReadError) {
-      raise_os_error(step.sys_error, path_);
+    if (step.kind == Kind::NotText) {
+      raise_input_error(input_error, path_, step.line, step.column,
+                        run::kNulByteReason);
     }
+    if (step.kind == Kind::ReadError) raise_os_error(step.sys_error, path_);
     throw py::stop_iteration();
   }
 
  private:
+  void close() {
+    file_.reset();
+    if (fd_ >= 0) io::close_file(std::exchange(fd_, -1));
+  }
+
   py::str path_;
-  std::unique_ptr<ProblemReader> reader_;
+  int fd_;
+  std::unique_ptr<run::ProblemFile> file_;
 };
 
 ProblemIterator read_problems(const py::object& path) {
@@ -338,15 +359,17 @@ constexpr const char* kReadProblemsDoc =
 The file holds a title record, the first problem's value record, the
 output-file name, then a title record and a value record for every
 further problem; the values are read from their fixed columns by
-wedge's own rules. Each Problem has its title (the record as read,
-without its line end) and the seven values. A value record that wedge
-would refuse raises InputError, whose file, line, column and reason
-say where and why; a file that cannot be opened or read raises
-OSError. Either ends the iteration. The problems end with the file,
-wherever it ends.)";
+wedge's own rules, in bounded memory whatever the length of a line.
+Each Problem has its title (the record as read, without its line end,
+its first 256 bytes) and the seven values. A value record that wedge
+would refuse, or a NUL byte, which no input file holds, raises
+InputError, whose file, line, column and reason say where and why; a
+file that cannot be opened or read raises OSError. Either ends the
+iteration. The problems end with the file, wherever it ends.)";
 
 constexpr const char* kInputErrorDoc =
-    R"(A value record of an input file that is not seven numbers.
+    R"(A record of an input file that is refused: a value record that is not
+seven numbers, or a record holding a NUL byte.
 
 Attributes: file (the path as given), line (of the record, from 1),
 column (of the byte at fault, from 1) and reason (what is wrong there).)";

@@ -67,6 +67,22 @@ def test_a_refused_record_says_where_and_why(tmp_path):
     assert list(problems) == []  # the iteration is over
 
 
+def test_a_nul_byte_ends_the_reading():
+    # /dev/zero would otherwise be one endless record.
+    with pytest.raises(wedge.InputError) as raised:
+        list(wedge.read_problems("/dev/zero"))
+    error = raised.value
+    assert (error.line, error.column, error.reason) == \
+        (1, 1, "a NUL byte, which no input file holds")
+
+
+def test_a_long_title_keeps_its_first_bytes(tmp_path):
+    data = b"T" * 1_000_000 + b"\n 16.375\nOUT\n"
+    (problem,) = wedge.read_problems(write(tmp_path, data))
+    assert problem.title == "T" * 256
+    assert problem.YC == 16.375
+
+
 def test_files_that_cannot_be_read_raise_os_errors(tmp_path):
     with pytest.raises(FileNotFoundError) as raised:
         wedge.read_problems(tmp_path / "MISSING.DAT")

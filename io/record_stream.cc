@@ -1,4 +1,4 @@
-#include "check/record_stream.h"
+#include "io/record_stream.h"
 
 #include <string.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace wall::check {
+namespace wall::io {
 
 namespace {
 
@@ -39,7 +39,7 @@ RecordStream::RecordStream(int fd, bool (*wait_to_read)(int fd))
 
 RecordTake RecordStream::refill() {
   for (;;) {
-    if (may_wait_ && !wait_to_read_(fd_)) {
+    if (may_wait_ && wait_to_read_ != nullptr && !wait_to_read_(fd_)) {
       return {RecordTake::Status::Stopped};
     }
     const ssize_t got = ::read(fd_, buffer_.get(), kBlockSize);
@@ -119,4 +119,4 @@ RecordTake RecordStream::take(std::size_t keep, std::string& kept) {
   return {Status::Record, length};
 }
 
-}  // namespace wall::check
+}  // namespace wall::io

@@ -1,20 +1,27 @@
-// The problems of one input file in wedge's file layout, read with wedge's
-// own record rules and value layout: the first record is the title of
-// problem 1, then come a value record, the output-file name (not used here),
-// and for every further problem a title record and a value record. Problems
-// come one at a time and records stream past in bounded memory, so a file
-// of any length, with lines of any length, takes the same memory.
+// The problems of one input file, for the programs and modules that read
+// wedge's input files beside it (wedge-check, the Python module), with
+// wedge's own record rules and value layout: the first record is the title
+// of problem 1, then come a value record, the output-file name (passed
+// over), and for every further problem a title record and a value record.
+// Problems come one at a time and records stream past in bounded memory, so
+// a file of any length, with lines of any length, takes the same memory.
 
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "check/record_stream.h"
 #include "io/field_parsing.h"
+#include "io/record_stream.h"
 #include "solver/wedge_solver.h"
 
-namespace wall::check {
+namespace wall::run {
+
+// Why a file whose reading stopped at a NUL byte (FileProblem::NotText) is
+// not read further.
+inline constexpr std::string_view kNulByteReason =
+    "a NUL byte, which no input file holds";
 
 // The bytes of a title that are kept; a longer title is cut to whole UTF-8
 // characters within them.
@@ -44,7 +51,7 @@ struct FileProblem {
 // Reads the problems of one open file, which it does not own.
 class ProblemFile {
  public:
-  // `wait_to_read` as for RecordStream.
+  // `wait_to_read` as for io::RecordStream.
   ProblemFile(int fd, bool (*wait_to_read)(int fd));
 
   // Returns the next problem, or why there is none. After anything but
@@ -62,11 +69,11 @@ class ProblemFile {
   // False when the file gave none, with `ended_` saying why.
   bool take(std::size_t keep);
 
-  RecordStream records_;
+  io::RecordStream records_;
   std::string record_;
   std::uint64_t length_ = 0;  // of the record taken last
   int problems_ = 0;
   FileProblem ended_;
 };
 
-}  // namespace wall::check
+}  // namespace wall::run

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace wall::check {
+namespace wall::io {
 
 // What taking a record gave.
 struct RecordTake {
@@ -35,9 +35,9 @@ struct RecordTake {
 // Reads the records of one open file descriptor, which it does not own.
 class RecordStream {
  public:
-  // `wait_to_read` is called before each read of a descriptor that is not
-  // a regular file, where a read may wait: false ends the take with
-  // Stopped.
+  // `wait_to_read`, unless null, is called before each read of a
+  // descriptor that is not a regular file, where a read may wait: false
+  // ends the take with Stopped.
   RecordStream(int fd, bool (*wait_to_read)(int fd));
   RecordStream(const RecordStream&) = delete;
   RecordStream& operator=(const RecordStream&) = delete;
@@ -71,4 +71,4 @@ class RecordStream {
   RecordTake last_;  // what ended the stream, once done
 };
 
-}  // namespace wall::check
+}  // namespace wall::io

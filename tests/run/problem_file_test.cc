@@ -1,4 +1,4 @@
-#include "check/problem_file.h"
+#include "run/problem_file.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wall::run {
 namespace {
 
 // Every read goes ahead.
@@ -132,4 +132,4 @@ TEST(ProblemFile, ReportsARefusedRead) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wall::run

@@ -1,4 +1,4 @@
-#include "check/record_stream.h"
+#include "io/record_stream.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wall::io {
 namespace {
 
 using namespace std::string_literals;
@@ -127,4 +127,4 @@ TEST(RecordStream, ReportsARefusedReadAndStaysDone) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wall::io

@@ -1,8 +1,8 @@
-#include "check/problem_file.h"
+#include "run/problem_file.h"
 
 #include "run/problem_input.h"
 
-namespace wall::check {
+namespace wall::run {
 
 namespace {
 
@@ -38,8 +38,8 @@ ProblemFile::ProblemFile(int fd, bool (*wait_to_read)(int fd))
     : records_(fd, wait_to_read) {}
 
 bool ProblemFile::take(std::size_t keep) {
-  const RecordTake taken = records_.take(keep, record_);
-  using Status = RecordTake::Status;
+  const io::RecordTake taken = records_.take(keep, record_);
+  using Status = io::RecordTake::Status;
   switch (taken.status) {
     case Status::Record:
       length_ = taken.length;
@@ -71,17 +71,17 @@ FileProblem ProblemFile::next() {
   if (!take(kTitleBytes)) return ended_;
   got.title = record_;
   if (length_ > got.title.size()) drop_cut_character(got.title);
-  static const std::size_t value_width = width_of(run::kFileValues);
+  static const std::size_t value_width = width_of(kFileValues);
   if (!take(value_width)) return ended_;
 
   got.number = ++problems_;
   got.line = records_.line();
-  got.fault = io::parse_fields(record_, run::kFileValues,
-                               run::problem_destinations(got.problem));
+  got.fault =
+      io::parse_fields(record_, kFileValues, problem_destinations(got.problem));
   got.kind = got.fault.fault == io::FieldFault::None
                  ? FileProblem::Kind::Problem
                  : FileProblem::Kind::BadRecord;
   return got;
 }
 
-}  // namespace wall::check
+}  // namespace wall::run
