@@ -72,17 +72,9 @@ int RowOutput::add(std::string_view row) {
 
 int RowOutput::flush() {
   if (error_ != 0 || pending_.empty()) return error_;
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n =
-        ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n >= 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (errno != EINTR) {
-      error_ = errno;
-      break;
-    }
-  }
+  const io::Written written = io::write_whole(fd_, pending_);
+  const std::size_t done = written.bytes;
+  error_ = written.error;
   if (error_ != 0 && owned_ && batched_) {
     // Keep the rows that went out whole, and cut off the part of the next.
     const auto whole_rows =

@@ -29,15 +29,24 @@ int open_retrying(const std::string& name, int flags) {
 
 }  // namespace
 
-int write_all(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = retry_interrupted(
-        [&] { return ::write(fd, bytes.data() + done, bytes.size() - done); });
-    if (n < 0) return errno;
-    done += static_cast<std::size_t>(n);
+Written write_whole(int fd, std::string_view bytes) {
+  Written written;
+  while (written.bytes < bytes.size()) {
+    const ssize_t n = retry_interrupted([&] {
+      return ::write(fd, bytes.data() + written.bytes,
+                     bytes.size() - written.bytes);
+    });
+    if (n < 0) {
+      written.error = errno;
+      break;
+    }
+    written.bytes += static_cast<std::size_t>(n);
   }
-  return 0;
+  return written;
+}
+
+int write_all(int fd, std::string_view bytes) {
+  return write_whole(fd, bytes).error;
 }
 
 OpenedFile open_file(const std::string& name, bool create) {

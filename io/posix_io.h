@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,19 @@ auto retry_interrupted(Call call) {
   return result;
 }
 
+// How far writing all of some bytes went.
+struct Written {
+  std::size_t bytes = 0;  // the bytes that went out, from the first
+  int error = 0;          // errno of the refusal that stopped it, or 0
+};
+
 // Writes every byte of `bytes` to `fd`, in one write where the system takes
-// them whole. Returns 0 or the errno of the refusal.
+// them whole, continuing where it takes less, until all went out or a write
+// is refused.
+Written write_whole(int fd, std::string_view bytes);
+
+// write_whole for a caller that needs only the outcome: 0 or the errno of
+// the refusal.
 int write_all(int fd, std::string_view bytes);
 
 // A file opened for a unit.
