@@ -30,7 +30,8 @@ build-asan: setup
 	@cmake --build --preset asan -j $(JOBS)
 
 # The page: the portable core built with Debian's emscripten into wedge.js
-# and wedge.wasm, and the page's own files from web/static, all in
+# and wedge.wasm, the page's own files from web/static, and the help and
+# the documents written at build time (build/web-cmake/web/pages), all in
 # build/web and nothing else there.
 web: setup
 	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
@@ -38,6 +39,7 @@ web: setup
 	@rm -rf build/web && mkdir -p build/web
 	@cp build/web-cmake/web/wedge.js build/web-cmake/web/wedge.wasm build/web/
 	@if [ -d web/static ]; then cp -R web/static/. build/web/; fi
+	@cp -R build/web-cmake/web/pages/. build/web/
 	@du -cb build/web/* | tail -n 1 | awk '{print "build/web: " $$1 " bytes"}'
 
 # The page, served to this machine only at http://127.0.0.1:$(WEB_PORT)/;

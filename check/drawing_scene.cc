@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kHeadingRoom = 120;  // columns of the widest line
 
 void draw_file_and_number(Canvas& c, const Drawing& d) {
-  const std::string number = ", problem " + std::to_string(d.number);
+  const std::string number =
+      d.number > 0 ? ", problem " + std::to_string(d.number) : "";
   const std::string file = clean_text(d.file);
   c.label({{{20, 28}, Anchor::Start}},
           shorten_front(file, std::max<std::size_t>(

@@ -20,7 +20,7 @@ namespace wall::check {
 // any of it goes.
 struct Drawing {
   std::string_view file;   // the input file as named, or "--values"
-  int number = 0;          // the problem's number in it, from 1
+  int number = 0;          // the problem's number in it, from 1; 0: none
   std::string_view title;  // the problem's title record; may be empty
   const solver::PROBLEM& problem;
   const SecondOpinion& opinion;

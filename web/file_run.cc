@@ -98,6 +98,25 @@ std::size_t FileRun::wedge_keep() const {
   return 0;
 }
 
+std::string FileRun::stop_in_words(io::ErrorNumber error) const {
+  const std::string count =
+      std::to_string(counter_) + (counter_ == 1 ? " problem" : " problems");
+  const std::string report =
+      report_open_ ? "its report holds the " + count + " solved before it"
+                   : "it writes no report";
+  if (error == io::ErrorNumber::ConversionError) {
+    return "wedge stops at the value record of problem " +
+           std::to_string(counter_ + 1) +
+           ", whose values do not read as numbers, and " + report +
+           ". The table and the CSV, as wedge-check gives them, go on past "
+           "that record.";
+  }
+  return "The file ends where wedge reads one more record (a title record, "
+         "or the report's name after the first problem), so wedge stops "
+         "with an end-of-file error; " +
+         report + ".";
+}
+
 void FileRun::solve(const solver::PROBLEM& p) {
   ++counter_;
   run::write_solution(p, counter_, screen_, report_);
@@ -107,6 +126,7 @@ void FileRun::solve(const solver::PROBLEM& p) {
 
 void FileRun::stop_wedge(io::ErrorNumber error) {
   report_stopped_ = io::message_line(error, io::kInputFileUnit, name_);
+  report_stopped_why_ = stop_in_words(error);
   if (report_open_) report_.close();
   wedge_next_ = WedgeNext::Stopped;
 }
@@ -206,6 +226,7 @@ std::string FileRun::answer(bool done) {
   json += ",\"errors\":[" + errors_ + "]";
   json += ",\"report_name\":" + json_string(report_name_);
   json += ",\"report_stopped\":" + json_string(report_stopped_);
+  json += ",\"report_stopped_why\":" + json_string(report_stopped_why_);
   json += done ? ",\"done\":true}" : ",\"done\":false}";
   rows_.clear();
   errors_.clear();

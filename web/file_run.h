@@ -54,6 +54,8 @@ class FileRun {
   std::size_t wedge_keep() const;
   void solve(const solver::PROBLEM& problem);
   void stop_wedge(io::ErrorNumber error);
+  // What a stop of wedge's with `error` means for its report, in words.
+  std::string stop_in_words(io::ErrorNumber error) const;
   void add_error(std::uint64_t line, std::uint64_t column,
                  std::string_view reason, const std::string& message);
   std::string answer(bool done);
@@ -80,6 +82,7 @@ class FileRun {
   bool report_open_ = false;
   std::string report_name_;
   std::string report_stopped_;
+  std::string report_stopped_why_;  // the stop in words, for the page
   TextSink screen_{report::CarriageControl::List};
   TextSink report_{report::CarriageControl::LinePrinter};
 

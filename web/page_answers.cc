@@ -1,5 +1,8 @@
 #include "web/page_answers.h"
 
+#include <cstdio>
+#include <limits>
+
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
 #include "check/svg_output.h"
@@ -21,6 +24,24 @@ constexpr const char* kFieldNames[7] = {"YC",  "XG",   "YG", "GAMMA",
 // The file column of a problem checked alone, as wedge-check --values
 // names it.
 constexpr std::string_view kValuesName = "--values";
+
+// The drawing's heading for the problem of the form, which has no file and
+// no number.
+constexpr std::string_view kFormHeading = "One problem typed in the form";
+
+// The digits a converted value is shown to; the double itself is solved.
+constexpr int kShownDigits = 6;
+
+std::string significant_text(double value, int digits) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  return text;
+}
+
+// The largest double, to the digits the form shows.
+std::string largest_value_text() {
+  return significant_text(std::numeric_limits<double>::max(), kShownDigits);
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -97,7 +118,9 @@ FormNumber read_form_number(std::string_view text) {
   // A value typed with its point reads here as the console reads it.
   const io::FieldRead read = io::convert_fixed(number, 0);
   if (read.fault != io::FieldFault::None) {
-    return {0.0, "too large for a double: '" + std::string(number) + "'"};
+    return {0.0, "too large: '" + std::string(number) +
+                     "' is beyond the largest value the program holds, " +
+                     largest_value_text()};
   }
   return {read.value, ""};
 }
@@ -165,9 +188,11 @@ std::string solve_form(const std::vector<std::string>& fields,
   for (const std::string_view name : check::set_flag_names(o.flags)) {
     const check::FlagGuide* guide = check::find_flag_guide(name);
     if (!flags.empty()) flags += ',';
-    flags += "{\"name\":" + json_string(name) +
-             ",\"meaning\":" + json_string(guide ? guide->meaning : "") +
-             ",\"action\":" + json_string(guide ? guide->action : "") + "}";
+    flags +=
+        "{\"name\":" + json_string(name) + ",\"meaning\":" +
+        json_string(guide ? check::form_meaning(*guide) : "") +
+        ",\"action\":" + json_string(guide ? check::form_action(*guide) : "") +
+        "}";
   }
 
   std::string json = "{\"field_errors\":[],\"values\":[";
@@ -177,6 +202,11 @@ std::string solve_form(const std::vector<std::string>& fields,
     if (i > 0) json += ',';
     // A value in SI may lie beyond a double once in the program's units.
     json += json_string(check::shortest_text(shown[i]));
+  }
+  json += "],\"values_shown\":[";
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i > 0) json += ',';
+    json += json_string(significant_text(shown[i], kShownDigits));
   }
   json += "],\"screen\":" + json_string(screen_lines(screen.text()));
   json += ",\"report\":" + json_string(report_file.text());
@@ -193,7 +223,7 @@ std::string solve_form(const std::vector<std::string>& fields,
   json += ",\"flags\":[" + flags + "]";
   json += ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";
   json += ",\"svg\":" + json_string(check::svg_drawing(
-                            {kValuesName, 1, title, typed, o, labels}));
+                            {kFormHeading, 0, title, typed, o, labels}));
   return json + "}";
 }
 

@@ -40,7 +40,8 @@ FormNumber read_form_number(std::string_view text);
 // The JSON answer for one problem typed in the form: `fields` are the seven
 // values YC XG YG GAMMA PHI BETA WSC as typed, in the units of `units`;
 // the answer holds the field errors alone when any value does not read,
-// else the values in the program's units, the screen lines and the report
+// else the values in the program's units (exact, and to 6 significant
+// digits), the screen lines and the report
 // bytes wedge writes for the problem typed at its keyboard (stamped with
 // `clock`), the second opinion as wedge-check --values gives it in `units`,
 // and its drawing.

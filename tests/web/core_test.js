@@ -111,6 +111,15 @@ function nativeForm(fields, units) {
   }
 }
 
+// wedge-check's drawing of --values with the heading the form's drawing
+// takes in place of "--values, problem 1": the form has no file and no
+// problem number.
+function asFormDrawing(svg) {
+  const heading = ">--values, problem 1</text>";
+  assert.strictEqual(svg.split(heading).length, 2, "wedge-check's heading");
+  return svg.replace(heading, ">One problem typed in the form</text>");
+}
+
 function compareForm(M, what, fields) {
   check(`form: ${what}`, () => {
     const page = JSON.parse(M.solveForm(fields, "us", "", clock));
@@ -119,7 +128,7 @@ function compareForm(M, what, fields) {
     assert.strictEqual(page.screen, native.screen);
     assert.strictEqual(maskStamps(page.report), maskStamps(native.report));
     assert.strictEqual(page.check.heading + page.check.row, native.table);
-    assert.strictEqual(page.svg, native.svg);
+    assert.strictEqual(page.svg, asFormDrawing(native.svg));
     for (const [name, text] of Object.entries(page.check.figures)) {
       assert.ok(/^-?[0-9]/.test(text) || text === "-", `${name}: ${text}`);
     }
@@ -141,7 +150,7 @@ function compareSi(M) {
     assert.strictEqual(Number(page.values[0]), 5 / 0.3048);
     const native = nativeForm(typed, "si");
     assert.strictEqual(page.check.heading + page.check.row, native.table);
-    assert.strictEqual(page.svg, native.svg);
+    assert.strictEqual(page.svg, asFormDrawing(native.svg));
     assert.strictEqual(page.check.unit_labels.force, "kN/m");
   });
   check("form: SI value beyond a double once in feet", () => {
