@@ -48,8 +48,8 @@ constexpr FlagGuide kGuides[] = {
      "columns, or a field left blank, reads as 0.",
      "",
      "Where the reason is a condition the values break (needs ...), mend "
-     "the value it names; where no largest thrust or no resultant height "
-     "was found, check the heights, GAMMA and PHI against the wall meant, "
+     "the value it names; where it is that no largest thrust or no "
+     "resultant height was found, check each value against the wall meant, "
      "and do not design with wedge's numbers unchecked."},
     {"above-largest", "PAH above MAX_PAH by more than the tolerance",
      "No plane through the heel gives so large a thrust for the ground the "

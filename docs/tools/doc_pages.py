@@ -42,7 +42,7 @@ PAGE = """<!DOCTYPE html>
 
 def first_heading(text):
     match = re.search(r"^# (.+)$", text, re.MULTILINE)
-    return match.group(1).strip() if match else "wedge"
+    return match.group(1).replace("`", "").strip() if match else "wedge"
 
 
 def convert(source, pages):

@@ -63,6 +63,19 @@ def lines(text):
     return text.replace("\r\n", "\n").split("\n")
 
 
+def form_guide(texts):
+    """A flag's meaning and action as the form shows them, from the help
+    page's paragraphs of the flag: the form's own where it has them."""
+    def without(prefix, text):
+        assert text.startswith(prefix), text
+        return text[len(prefix):]
+    meaning = without("On the form: ", texts["form-meaning"]) if "form-meaning" in texts \
+        else texts["meaning"]
+    action = without("What to do on the form: ", texts["form-action"]) \
+        if "form-action" in texts else without("What to do: ", texts["action"])
+    return [meaning, "What to do: " + action]
+
+
 class PageTest(unittest.TestCase):
 
     @classmethod
@@ -479,6 +492,213 @@ class PageTest(unittest.TestCase):
         self.assertEqual(ids[:2], ["A", "INPUT"])
         self.assertEqual(ids[2:2 + len(wanted)], wanted)
         self.assertEqual([stop for stop in stops if stop[1] == "none"], [])
+
+    # ---- what an engineer reads ---------------------------------------------------
+
+    def open_in_frame(self, url):
+        """Loads `url` of the page's origin into a frame of the page and waits
+        for it and its images; returns whether it loaded as a page."""
+        return self.browser.evaluate(f"""new Promise((resolve) => {{
+            document.getElementById("test-frame")?.remove();
+            const frame = document.createElement("iframe");
+            frame.id = "test-frame";
+            frame.style.width = "1200px";
+            frame.addEventListener("load", () => {{
+              const images = [...frame.contentDocument.images];
+              Promise.all(images.map((img) => img.decode().catch(() => null)))
+                  .then(() => resolve(frame.contentDocument.contentType === "text/html"));
+            }}, {{once: true}});
+            frame.src = {json.dumps(url)};
+            document.body.appendChild(frame);
+        }})""", await_promise=True)
+
+    def close_frame(self):
+        self.browser.evaluate("document.getElementById('test-frame')?.remove()")
+
+    def help_flags(self):
+        """The help page's flags: name, when it fires, and its texts by class."""
+        self.assertTrue(self.open_in_frame("help.html"))
+        try:
+            return self.browser.evaluate("""(() => {
+                const doc = document.getElementById("test-frame").contentDocument;
+                return [...doc.querySelectorAll("dl.flag-list dd")].map((dd) => {
+                  const dt = dd.previousElementSibling;
+                  const texts = {};
+                  for (const p of dd.querySelectorAll("p")) texts[p.className] = p.textContent;
+                  return {name: dd.dataset.flag, dt: dt.querySelector("code").textContent,
+                          when: dt.querySelector(".when").textContent, texts: texts};
+                });
+            })()""")
+        finally:
+            self.close_frame()
+
+    def element_tops(self, ids):
+        return self.browser.evaluate(f"""Object.fromEntries({json.dumps(ids)}.map(
+            (id) => [id, document.getElementById(id).getBoundingClientRect().top
+                         + window.scrollY]))""")
+
+    def cues_shown(self):
+        return self.browser.evaluate("""Object.fromEntries(
+            [...document.querySelectorAll(".scroll-cue")].map((cue) => [cue.id, !cue.hidden]))""")
+
+    def test_phone_shows_the_answer_first_and_says_what_scrolls_sideways(self):
+        texts = ["16.375", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"]
+        records = ["FIRST WALL", console_line(texts), "PHONE.OUT", "END"]
+        try:
+            self.browser.set_width(360)
+            self.solve(texts)
+            tops = self.element_tops(["figures", "flags", "screen", "drawing"])
+            self.assertLess(tops["figures"], tops["screen"], tops)
+            self.assertLess(tops["flags"], tops["screen"], tops)
+            self.run_file("PHONE.DAT", "\n".join(records) + "\n")
+            self.assertEqual(self.cues_shown(), {"screen-cue": True, "drawing-cue": True,
+                                                 "file-table-cue": True})
+            self.screenshots("answer-first")
+            # Wide enough for all of it: no cue, and the answer still first.
+            self.browser.set_width(1280)
+            self.browser.wait_for("document.getElementById('drawing-cue').hidden")
+            self.assertEqual(self.cues_shown(), {"screen-cue": False, "drawing-cue": False,
+                                                 "file-table-cue": False})
+            tops = self.element_tops(["figures", "screen"])
+            self.assertLessEqual(tops["figures"], tops["screen"], tops)
+        finally:
+            self.browser.set_width(1280)
+
+    def test_each_block_says_its_units_and_conversions_show_six_digits(self):
+        texts = ["5.0", "1.2", "5.6", "17.5", "30.0", "26.5651", "70.0"]
+        cases = [
+            # units, the second opinion's labels: force, moment, length, pressure
+            ("us", "US", ["k/ft", "k-ft/ft", "ft", "ksf"]),
+            ("si", "SI", ["kN/m", "kN-m/m", "m", "kPa"]),
+        ]
+        for units, system, (force, moment, length, pressure) in cases:
+            with self.subTest(units=units):
+                self.solve(texts, units=units)
+                notes = self.browser.evaluate("""Object.fromEntries(
+                    ["screen-units", "opinion-units", "drawing-units"].map(
+                        (id) => [id, document.getElementById(id).textContent]))""")
+                # The screen lines and the report are the program's, in its
+                # units, whatever was chosen.
+                self.assertIn("ft, k/ft3, deg and ksf", notes["screen-units"])
+                self.assertIn("PAH in k/ft, MOT in k-ft/ft", notes["screen-units"])
+                self.assertEqual(
+                    notes["opinion-units"],
+                    f"In {system} units, as the values were typed: PAH and MAX_PAH in {force}, "
+                    f"MOT and MAX_MOT in {moment}, ARM in {length}.")
+                self.assertEqual(
+                    notes["drawing-units"],
+                    f"Labelled in {system} units: lengths in {length}, thrusts in {force}, "
+                    f"pressures in {pressure}.")
+                # The table as wedge-check prints it carries the same labels.
+                table = self.shown()["table"]
+                self.assertIn(force, table)
+                self.assertIn(moment, table)
+        converted = self.browser.evaluate("""[...document.querySelectorAll(".converted")].map(
+            (o) => [o.textContent, o.title])""")
+        _, report = self.download("#report-link")
+        records = report.decode("ascii").split("\r\n")
+        heading = next(i for i, r in enumerate(records) if "CHECK OF INPUT VALUES" in r)
+        echoed = records[heading + 2].split()
+        for (text, title), echo, name in zip(converted, echoed, NAMES):
+            shown = re.fullmatch(r"= (\S+) \S+", text)
+            exact = re.fullmatch(r"solved as (\S+) \S+", title)
+            self.assertIsNotNone(shown, text)
+            self.assertIsNotNone(exact, title)
+            digits = re.sub(r"e.*|[-.]", "", shown.group(1)).lstrip("0")
+            self.assertLessEqual(len(digits), 6, f"{name}: {text}")
+            self.assertEqual(shown.group(1), f"{float(exact.group(1)):.6g}", name)
+            # What wedge solved and echoes is the exact conversion.
+            self.assertEqual(echo, f"{float(exact.group(1)):.4f}", name)
+        self.assertEqual(float(re.search(r"solved as (\S+)", converted[0][1]).group(1)),
+                         5.0 / 0.3048)
+        self.screenshots("si-units")
+        self.choose_units("us")
+
+    def test_form_guidance_is_the_forms_own(self):
+        help_texts = {flag["name"]: flag["texts"] for flag in self.help_flags()}
+        cases = [
+            # values, the flags that fire
+            (["16.375", "10.0", "30.0", "0.11", "25.0", "53.7", "0.0"], "unstable-slope"),
+            (["16.375", "3.75", "18.25", "0.11", "0.0", "26.5651", "1.5"], "no-convergence"),
+            (["16.375", "3.75", "18.25", "0.11", "95.0", "26.5651", "1.5"], "no-check"),
+            (["16.375", "0.0", "16.375", "0.11", "30.0", "0.0", "1e308"], "no-check"),
+        ]
+        for texts, flag in cases:
+            with self.subTest(values=texts):
+                self.solve(texts)
+                shown = {name: (meaning, action) for name, meaning, action in self.shown()["flags"]}
+                self.assertIn(flag, shown)
+                for name, (meaning, action) in shown.items():
+                    self.assertEqual([meaning, action], form_guide(help_texts[name]), name)
+                    for word in ("column", "blank"):
+                        self.assertNotIn(word, meaning + action, name)
+        # The file's own texts do speak of columns where a flag needs them.
+        self.assertIn("column", help_texts["unstable-slope"]["action"])
+
+    def test_help_page_lists_every_flag_with_the_programs_texts(self):
+        help_text = run([self.native("wedge-check"), "--help"], self.work).stdout.decode()
+        listed = help_text.split("Flags (", 1)[1].split("\n")[1:]
+        programs = [line.split(None, 1) for line in listed if line.startswith("  ")]
+        self.assertEqual(len(programs), 8)
+        flags = self.help_flags()
+        self.assertEqual([[f["dt"], f["when"]] for f in flags], programs)
+        self.assertEqual([f["name"] for f in flags], [name for name, _ in programs])
+        for flag in flags:
+            self.assertGreater(len(flag["texts"].get("meaning", "")), 20, flag["name"])
+            self.assertTrue(flag["texts"].get("action", "").startswith("What to do: "))
+
+    def test_documents_are_pages_reachable_from_the_page(self):
+        docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
+        self.assertTrue(self.browser.evaluate(
+            "[...document.links].some((a) => a.getAttribute('href') === 'help.html')"))
+        self.assertTrue(self.open_in_frame("help.html"))
+        links = self.browser.evaluate("""[...document.getElementById("test-frame")
+            .contentDocument.links].map((a) => a.getAttribute("href"))""")
+        for name in ("method", "verification", "web"):
+            with self.subTest(document=name):
+                self.assertIn(f"{name}.html", links)
+                with open(os.path.join(docs, f"{name}.md"), encoding="utf-8") as f:
+                    markdown = f.read()
+                self.assertTrue(self.open_in_frame(f"{name}.html"))
+                page = self.browser.evaluate("""(() => {
+                    const doc = document.getElementById("test-frame").contentDocument;
+                    return {
+                      h1: doc.querySelector("h1") ? doc.querySelector("h1").textContent : "",
+                      tables: doc.querySelectorAll("table").length,
+                      images: [...doc.images].map((i) => [i.getAttribute("src"), i.naturalWidth]),
+                      links: [...doc.links].map((a) => a.getAttribute("href")),
+                    };
+                })()""")
+                self.assertEqual(page["h1"],
+                                 re.search(r"^# (.+)$", markdown, re.M).group(1).replace("`", ""))
+                self.assertEqual(len(page["images"]), markdown.count("!["))
+                for src, width in page["images"]:
+                    self.assertGreater(width, 0, src)
+                if re.search(r"^\|.*\|$", markdown, re.M):
+                    self.assertGreater(page["tables"], 0)
+                self.assertEqual([link for link in page["links"] if ".md" in link], [])
+        self.close_frame()
+        total = sum(os.path.getsize(os.path.join(folder, f))
+                    for folder, _, files in os.walk(WEB_DIR) for f in files)
+        self.assertLess(total, 1_000_000, "the page's files together")
+
+    def test_plain_words_for_a_too_large_value_and_for_wedges_stop(self):
+        self.solve(["1e309", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"])
+        error = self.shown()["errors"]["YC"]
+        self.assertEqual(error, "YC: too large: '1e309' is beyond the largest value the "
+                                "program holds, 1.79769e+308")
+        records = ["FIRST WALL", " 16.375  3.750 18.2500.110 28.00026.5651 1.500", "STOP.OUT",
+                   "SECOND", " 16.375  3.750 18.2500.110 30.00026.5651 1.500",
+                   "THIRD", " 16.375  3.750 18.2500.110 3x.00026.5651 1.500", "END"]
+        cwd, wedge, _, _ = self.run_file("STOP.DAT", "\n".join(records) + "\n")
+        stop = self.browser.evaluate("""[document.getElementById("file-stopped-why").textContent,
+            document.getElementById("file-stopped-line").textContent]""")
+        native = wedge.stderr.decode().splitlines()[0]
+        self.assertEqual(stop[1], native.replace(os.path.join(os.path.realpath(cwd), ""), ""))
+        self.assertTrue(stop[0].startswith(
+            "wedge stops at the value record of problem 3, whose values do not read as "
+            "numbers, and its report holds the 2 problems solved before it."), stop[0])
+        self.assertNotIn("forrtl", stop[0])
 
 
 def main():

@@ -147,9 +147,12 @@
     hideResults();
     const si = chosenUnits() === "si";
     const values = answer.values || [];
+    const shownValues = answer.values_shown || [];
     kNames.forEach((name, i) => {
-      $("c-" + name).textContent =
-          si ? "= " + given(values[i]) + " " + $("u-" + name).dataset.us : "";
+      const unit = " " + $("u-" + name).dataset.us;
+      const output = $("c-" + name);
+      output.textContent = si ? "= " + given(shownValues[i]) + unit : "";
+      output.title = si ? "solved as " + given(values[i]) + unit : "";
     });
     $("converted-note").hidden = !si;
 
@@ -164,6 +167,30 @@
     showOpinion(answer.check || {});
     showDrawing(answer.svg);
     $("results").hidden = false;
+    showScrollCues();
+  }
+
+  // Says in which units the second opinion and the drawing are, from the
+  // labels the core gave them.
+  function showUnitNotes(check) {
+    const l = check.unit_labels || {};
+    const system = check.units === "si" ? "SI" : "US";
+    $("opinion-units").textContent =
+        "In " + system + " units, as the values were typed: PAH and MAX_PAH in " +
+        given(l.force) + ", MOT and MAX_MOT in " + given(l.moment) + ", ARM in " +
+        given(l.length) + ".";
+    $("drawing-units").textContent =
+        "Labelled in " + system + " units: lengths in " + given(l.length) + ", thrusts in " +
+        given(l.force) + ", pressures in " + given(l.pressure) + ".";
+  }
+
+  // A block wider than its place scrolls sideways; its cue says so only
+  // while it does.
+  function showScrollCues() {
+    for (const el of document.querySelectorAll("[data-cue]")) {
+      const cue = $(el.dataset.cue);
+      cue.hidden = el.offsetParent === null || el.scrollWidth <= el.clientWidth + 1;
+    }
   }
 
   // Why a figure the core gives as "-" does not exist for this problem.
@@ -179,6 +206,7 @@
   }
 
   function showOpinion(check) {
+    showUnitNotes(check);
     const labels = check.unit_labels || {};
     const body = $("figures").tBodies[0];
     const figures = check.figures || {};
@@ -249,6 +277,7 @@
     }
     drawingUrl = URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"}));
     const img = document.createElement("img");
+    img.addEventListener("load", showScrollCues);
     img.src = drawingUrl;
     img.alt = "Drawing of the wall, the ground, wedge's converged plane and the plane of " +
               "the largest thrust, as wedge-check draws it";
@@ -319,10 +348,11 @@
       addRows(message.rows || [], message.flagged || []);
       addErrors(message.errors || []);
       if (message.reportStopped) {
-        const stopped = $("file-stopped");
-        stopped.textContent = "The report ends where wedge itself stops on this file: " +
-                              message.reportStopped;
-        stopped.hidden = false;
+        // wedge's own line as it writes it, and what it means in words.
+        $("file-stopped-why").textContent = given(message.reportStoppedWhy) +
+            " wedge's own error line:";
+        $("file-stopped-line").textContent = message.reportStopped;
+        $("file-stopped").hidden = false;
       }
       $("file-bar").max = message.total;
       $("file-bar").value = message.loaded;
@@ -438,6 +468,7 @@
         "rows " + (first + 1) + " to " + Math.min(count, first + kRowsPerPage) + " of " + count;
     $("page-first").disabled = $("page-prev").disabled = fileRun.page === 0;
     $("page-next").disabled = $("page-last").disabled = fileRun.page >= pages - 1;
+    showScrollCues();
   }
 
   function tableRow(packed) {
@@ -495,6 +526,7 @@
       $("page-" + which).addEventListener("click", () => goToPage(which));
     }
     showUnitLabels();
+    window.addEventListener("resize", showScrollCues);
 
     solver = new Worker("worker.js");
     solver.onmessage = (event) => {

@@ -35,6 +35,7 @@ function progress(type, answer, loaded, total) {
     errors: answer.errors || [],
     problems: answer.problems,
     reportStopped: answer.report_stopped || "",
+    reportStoppedWhy: answer.report_stopped_why || "",
     loaded: loaded,
     total: total,
   };
