@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test check setup build-release build-asan web web-serve fuzz \
+.PHONY: run test check setup build-release build-asan web web-serve web-sizes-doc fuzz \
   faults faults-doc format-check whitespace-check clean
 
 run: build-release
@@ -41,6 +41,11 @@ web: setup
 	@if [ -d web/static ]; then cp -R web/static/. build/web/; fi
 	@cp -R build/web-cmake/web/pages/. build/web/
 	@du -cb build/web/* | tail -n 1 | awk '{print "build/web: " $$1 " bytes"}'
+
+# Rewrites the sizes of the page's files that docs/web.md quotes from the
+# page just built.
+web-sizes-doc: web
+	@/usr/bin/python3 docs/tools/web_sizes.py build/web docs/web.md
 
 # The page, served to this machine only at http://127.0.0.1:$(WEB_PORT)/;
 # Ctrl-C stops the server.
