@@ -63,6 +63,9 @@ def convert(source, pages):
         return f'href="{pages[name]}' + (f"#{anchor}" if anchor else "") + '"'
 
     body = re.sub(r'href="([^":#]+\.md(?:#[^"]*)?)"', relink, body)
+    # A table wider than a phone scrolls sideways in a box of its own.
+    body = body.replace("<table>", '<div class="table-scroll" tabindex="0"><table>')
+    body = body.replace("</table>", "</table></div>")
     return PAGE.format(title=html.escape(first_heading(text)), body=body), figures
 
 
