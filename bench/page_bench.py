@@ -143,7 +143,10 @@ def main():
         del native_report
         with open(os.path.join(work, "NATIVE.CSV"), "rb") as f:
             csv_diff = differing(csv, f.read(), b"\n")
-        sizes = {name: os.path.getsize(os.path.join(web, name)) for name in sorted(os.listdir(web))}
+        sizes = {os.path.relpath(os.path.join(folder, name), web):
+                 os.path.getsize(os.path.join(folder, name))
+                 for folder, _, names in os.walk(web) for name in names}
+        sizes = dict(sorted(sizes.items()))
         total = sum(sizes.values())
         native_s = wedge_s + check_s
 
