@@ -261,7 +261,8 @@ std::string no_thrust_reason(const solver::PROBLEM& p) {
     case solver::Domain::Inside:
       break;
   }
-  return "the thrust is too large for a double";
+  // The largest double: the panels' notes have room for no more words.
+  return "thrust above 1.7976931348623157e+308";
 }
 
 double ground_height(const solver::PROBLEM& p, double x) {

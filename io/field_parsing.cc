@@ -270,7 +270,8 @@ std::string describe_fault(const RecordParse& parse) {
     case FieldFault::NotAWord:
       return "letters that are not INF, INFINITY or NAN";
     case FieldFault::TooLarge:
-      return "a value too large for a double";
+      return "a value beyond 1.7976931348623157e+308, the largest the program "
+             "holds";
     case FieldFault::UnexpectedCharacter:
     case FieldFault::None:
       break;

@@ -38,9 +38,9 @@ std::string significant_text(double value, int digits) {
   return text;
 }
 
-// The largest double, to the digits the form shows.
+// The largest double, to every digit it takes.
 std::string largest_value_text() {
-  return significant_text(std::numeric_limits<double>::max(), kShownDigits);
+  return check::shortest_text(std::numeric_limits<double>::max());
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

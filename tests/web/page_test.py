@@ -686,7 +686,7 @@ class PageTest(unittest.TestCase):
         self.solve(["1e309", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"])
         error = self.shown()["errors"]["YC"]
         self.assertEqual(error, "YC: too large: '1e309' is beyond the largest value the "
-                                "program holds, 1.79769e+308")
+                                "program holds, 1.7976931348623157e+308")
         records = ["FIRST WALL", " 16.375  3.750 18.2500.110 28.00026.5651 1.500", "STOP.OUT",
                    "SECOND", " 16.375  3.750 18.2500.110 30.00026.5651 1.500",
                    "THIRD", " 16.375  3.750 18.2500.110 3x.00026.5651 1.500", "END"]
