@@ -46,6 +46,7 @@ web: setup
 # page just built.
 web-sizes-doc: web
 	@/usr/bin/python3 docs/tools/web_sizes.py build/web docs/web.md
+	@$(MAKE) --no-print-directory web
 
 # The page, served to this machine only at http://127.0.0.1:$(WEB_PORT)/;
 # Ctrl-C stops the server.
