@@ -806,7 +806,7 @@ def write_document(docs, data, sources, published, closed, friction,
         "",
         "### Named sources",
         "",
-        wrap("Each is a book, a problem set, a paper or an examination "
+        wrap("Each is a book, a handbook, a paper or an examination "
              "paper that identifies itself on the stored page, by its title "
              "(or its examining body, year and paper) and the chapter, "
              "example, table, question or page of the case, so an engineer "
@@ -936,7 +936,10 @@ def write_document(docs, data, sources, published, closed, friction,
         wrap("rewrites this manual and its figures. The test "
              "`doc_verification_current` fails when they differ from what "
              "the programs give now, or when a case leaves its tolerance "
-             "without an explanation."),
+             "without an explanation; `doc_verification_gate` feeds the "
+             "generator cases just outside their tolerance and sees it "
+             "fail. Each published case's tolerance is the sum of the "
+             "parts its reason names."),
     ]
     return "\n".join(lines) + "\n"
 
