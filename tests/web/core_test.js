@@ -151,6 +151,46 @@ function compareSi(M) {
   });
 }
 
+// YC 0 in the form: wedge's keyboard solves its default problem, and the
+// rest of the answer (values, second opinion, drawing) is of that problem
+// too, in the program's units whatever units were chosen.
+function compareDefaultProblem(M) {
+  const defaultValues = ["16.375", "3.75", "18.25", String(Math.fround(0.11)), "28",
+                         String(Math.fround(26.5651)), "1.5"];
+  const cases = [
+    ["us", ["0", "1", "2", "0.12", "34", "0", "0"]],
+    ["si", ["-0.0", "5", "6", "17", "30", "10", "20"]],
+  ];
+  for (const [units, fields] of cases) {
+    check(`form: YC ${fields[0]} in ${units}`, () => {
+      const page = JSON.parse(M.solveForm(fields, units, "", clock));
+      assert.strictEqual(page.default_problem, true);
+      assert.deepStrictEqual(page.values.map(Number), defaultValues.map(Number));
+      const dir = freshDir();
+      try {
+        const wedge = run(wedgePath, [], dir, "\n" + keyboardLine(fields) + "\nREPORT.OUT\n");
+        assert.strictEqual(page.screen, solutionLines(wedge.stdout));
+        const report = fs.readFileSync(path.join(dir, "REPORT.OUT")).toString("latin1");
+        assert.strictEqual(maskStamps(page.report), maskStamps(report));
+        const table = run(checkPath, ["--values", defaultValues.join(" "), "--svg", "d"], dir);
+        assert.strictEqual(page.check.heading + page.check.row,
+                           table.stdout.split("\n").slice(0, 3).join("\n") + "\n");
+        assert.strictEqual(page.svg,
+                           fs.readFileSync(path.join(dir, "d", "values-1.svg"), "latin1"));
+        assert.strictEqual(page.check.unit_labels.force, "k/ft");
+      } finally {
+        fs.rmSync(dir, {recursive: true});
+      }
+    });
+  }
+  check("form: YC not 0 is no default problem", () => {
+    const page = JSON.parse(M.solveForm(["1e-300", "1", "2", "0.12", "34", "0", "0"], "us", "",
+                                        clock));
+    assert.strictEqual(page.default_problem, false);
+    assert.strictEqual(page.values[0], "1e-300");
+  });
+}
+
 function compareBadFields(M) {
   const cases = [
     [["abc", "3.75", "18.25", "0.11", "30", "26.5651", "1.5"], [0]],
@@ -323,6 +363,7 @@ const createWedge = require(path.join(webDir, "wedge.js"));
 createWedge().then((M) => {
   for (const [what, fields] of formCases) compareForm(M, what, fields);
   compareSi(M);
+  compareDefaultProblem(M);
   compareBadFields(M);
   for (const [what, content] of fileCases) compareFile(M, what, content);
   console.log(`${cases - failures} of ${cases} cases agree`);
