@@ -692,7 +692,7 @@ class PageTest(unittest.TestCase):
             f.write("\n".join(cut) + "\n")
         run([self.native("wedge")], cwd, b"MANY.DAT\n")
         check = run([self.native("wedge-check"), "MANY.DAT", "--csv", "native.csv"], cwd)
-        self.assertSameCounts(shown["summary"].split(". ", 1)[1], check)
+        self.assertSameCounts(shown["summary"], check)
         with open(os.path.join(cwd, "native.csv"), "rb") as f:
             native_csv = f.read()
         self.check_file_outputs(cwd, None, native_csv, "FILE5.OUT")

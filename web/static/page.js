@@ -399,8 +399,9 @@
       if (message.type === "done") {
         finishFile(summary(), false);
       } else {
+        const counts = summary().split(", ").slice(1).join(", ");
         finishFile("Stopped after " + problems(fileRun.rows.length) + ", as you asked: " +
-                   "the report and the CSV below hold those problems only. " + summary(),
+                   counts + " The report and the CSV below hold those problems only.",
                    true, "stopped");
       }
     } else if (message.type === "failed") {
