@@ -575,6 +575,8 @@ class PageTest(unittest.TestCase):
                 self.assertUnitsOf(self.labels_shown()["figures"], "us", "default problem")
                 _, downloaded = self.download("#report-link")
                 self.assertEqual(mask_stamps(downloaded), mask_stamps(report))
+                if units == "si":
+                    self.screenshots("default-problem")
         self.choose_units("us")
 
     def fix_clock(self, stamp):
