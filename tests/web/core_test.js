@@ -355,6 +355,42 @@ function compareFile(M, what, content) {
   });
 }
 
+// A run stopped by the user after some bytes of a file: its outputs are
+// those of the native programs on the file cut after the last whole line
+// fed, whether the cut falls inside a title, inside a value record or just
+// after a line end.
+function compareStop(M) {
+  const bytes = Buffer.from(randomFile(300));
+  const lineEnd = bytes.indexOf("\n", bytes.length >> 1) + 1;
+  const nextEnd = bytes.indexOf("\n", lineEnd) + 1;
+  const cuts = [
+    ["after a line end", lineEnd, lineEnd],
+    ["inside the next record", (lineEnd + nextEnd) >> 1, lineEnd],
+    ["inside the record after", nextEnd + 5, nextEnd],
+  ];
+  for (const [what, fed, whole] of cuts) {
+    check(`file: stopped ${what}`, () => {
+      const run = new M.FileRun("IN.DAT", "us", clock);
+      const rows = JSON.parse(run.feed(bytes.subarray(0, fed))).rows;
+      const last = JSON.parse(run.stop());
+      const report = Buffer.from(run.takeReport()).toString("latin1");
+      const csv = Buffer.from(run.takeCsv()).toString("latin1");
+      run.delete();
+      assert.ok(last.done);
+      const dir = freshDir();
+      try {
+        const native = nativeFile(dir, bytes.subarray(0, whole));
+        assert.strictEqual(maskStamps(report), maskStamps(native.report));
+        compareCsv(csv, native.csv);
+        assert.strictEqual(rows.length + last.rows.length,
+                           native.csv.split("\r\n").length - 2);
+      } finally {
+        fs.rmSync(dir, {recursive: true});
+      }
+    });
+  }
+}
+
 if (!fs.existsSync(path.join(webDir, "wedge.js"))) {
   console.log(`${webDir}/wedge.js is missing: \`make web\` builds it`);
   process.exit(1);
@@ -366,6 +402,7 @@ createWedge().then((M) => {
   compareDefaultProblem(M);
   compareBadFields(M);
   for (const [what, content] of fileCases) compareFile(M, what, content);
+  compareStop(M);
   console.log(`${cases - failures} of ${cases} cases agree`);
   process.exit(failures === 0 ? 0 : 1);
 });
