@@ -478,8 +478,9 @@ class PageTest(unittest.TestCase):
 
     def native_units(self, units):
         """The unit labels of wedge-check's table heading, by column."""
-        table = run([self.native("wedge-check"), "--values", "16.375 3.75 18.25 0.11 28 26.5651 1.5",
-                     "--units", units], self.work).stdout.decode().splitlines()
+        values = "16.375 3.75 18.25 0.11 28 26.5651 1.5"
+        table = run([self.native("wedge-check"), "--values", values, "--units", units],
+                    self.work).stdout.decode().splitlines()
         return dict(zip(table[0].split()[2:7], table[1].split()))
 
     def labels_shown(self):
@@ -653,7 +654,8 @@ class PageTest(unittest.TestCase):
     def big_file(self, problems):
         records = ["FIRST", " 16.375  3.750 18.2500.110 28.00026.5651 1.500", "FILE5.OUT"]
         for i in range(2, problems + 1):
-            records += [f"WALL {i}", f" 16.375  3.750 18.2500.110 {20 + i % 15:2d}.00026.5651 1.500"]
+            phi = 20 + i % 15
+            records += [f"WALL {i}", f" 16.375  3.750 18.2500.110 {phi:2d}.00026.5651 1.500"]
         return records
 
     def choose_file(self, name, content):

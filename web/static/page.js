@@ -399,9 +399,8 @@
       if (message.type === "done") {
         finishFile(summary(), false);
       } else {
-        const counts = summary().split(", ").slice(1).join(", ");
         finishFile("Stopped after " + problems(fileRun.rows.length) + ", as you asked: " +
-                   counts + " The report and the CSV below hold those problems only.",
+                   otherCounts() + " The report and the CSV below hold those problems only.",
                    true, "stopped");
       }
     } else if (message.type === "failed") {
@@ -409,15 +408,18 @@
     }
   }
 
-  // As wedge-check's last line counts them: the problems checked, those
-  // flagged and the records that did not read.
   function problems(count) {
     return count + (count === 1 ? " problem" : " problems");
   }
 
+  // As wedge-check's last line counts them: the problems checked, those
+  // flagged and the records that did not read.
   function summary() {
-    const parts = [problems(fileRun.rows.length) + " solved and checked",
-                   fileRun.flagged.length + " flagged"];
+    return problems(fileRun.rows.length) + " solved and checked, " + otherCounts();
+  }
+
+  function otherCounts() {
+    const parts = [fileRun.flagged.length + " flagged"];
     if (fileRun.errors > 0) {
       parts.push(fileRun.errors + (fileRun.errors === 1 ? " record" : " records") + " not read");
     }
