@@ -200,6 +200,15 @@ std::string FileRun::finish() {
   return answer(true);
 }
 
+std::string FileRun::stop() {
+  check_done_ = true;
+  if (wedge_next_ != WedgeNext::Stopped) {
+    if (report_open_) report_.close();
+    wedge_next_ = WedgeNext::Stopped;
+  }
+  return answer(true);
+}
+
 std::string FileRun::answer(bool done) {
   std::string json = "{\"problems\":" + std::to_string(problems_.problems());
   json += ",\"rows\":[" + rows_ + "]";
