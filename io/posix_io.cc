@@ -27,6 +27,15 @@ int open_retrying(const std::string& name, int flags) {
       [&] { return ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666); });
 }
 
+// Whether `name` is a FIFO or a character device: a stream whose reader
+// needs no write end. Where the system will not tell, the open that follows
+// meets the same refusal and reports it.
+bool is_stream_to_read(const std::string& name) {
+  struct stat st;
+  return retry_interrupted([&] { return ::stat(name.c_str(), &st); }) == 0 &&
+         (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
 }  // namespace
 
 Written write_whole(int fd, std::string_view bytes,
@@ -53,16 +62,21 @@ int write_all(int fd, std::string_view bytes) {
   return write_whole(fd, bytes).error;
 }
 
-OpenedFile open_file(const std::string& name, bool create) {
+OpenedFile open_file(const std::string& name, bool create, FileUse use) {
   const int create_flags = create ? O_CREAT | O_EXCL : 0;
   OpenedFile opened;
-  opened.fd = open_retrying(name, O_RDWR | create_flags);
-  if (opened.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
-                        errno == ETXTBSY)) {
-    // Refused for access, or held by a running program: the file may still
-    // be read.
-    opened.fd = open_retrying(name, O_RDONLY | create_flags);
+  if (use == FileUse::Input && !create && is_stream_to_read(name)) {
+    opened.fd = open_retrying(name, O_RDONLY);
     opened.read_only = opened.fd >= 0;
+  } else {
+    opened.fd = open_retrying(name, O_RDWR | create_flags);
+    if (opened.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
+                          errno == ETXTBSY)) {
+      // Refused for access, or held by a running program: the file may
+      // still be read.
+      opened.fd = open_retrying(name, O_RDONLY | create_flags);
+      opened.read_only = opened.fd >= 0;
+    }
   }
   if (opened.fd < 0) {
     opened.error = errno;

@@ -48,12 +48,22 @@ struct OpenedFile {
   bool disk_file = false;  // a regular file, not a device, pipe or socket
 };
 
+// What a unit does with the file it opens.
+enum class FileUse {
+  ReadWrite,  // the report, or any file a unit may write
+  Input,      // the input file, which is only ever read
+};
+
 // Opens `name` for reading and writing, without making a terminal the
 // controlling one and closed on exec. With `create`, only a file that does
 // not exist yet, which is then made. Where writing is refused for access
 // or because a running program holds the file, opens it for reading only.
-// A file whose kind the system will not tell is closed again and refused.
-OpenedFile open_file(const std::string& name, bool create);
+// An input that is a FIFO or a character device is opened for reading only
+// from the first: holding a FIFO's write end itself, a reader would never
+// see its end. A file whose kind the system will not tell is closed again
+// and refused.
+OpenedFile open_file(const std::string& name, bool create,
+                     FileUse use = FileUse::ReadWrite);
 
 // Whether a name names the file a descriptor has open.
 struct SameFile {

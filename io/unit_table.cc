@@ -174,7 +174,10 @@ UnitOutcome open_new_connection(Unit& u, FileStatus status,
     if (elsewhere.error != 0) return refused_open(elsewhere.error);
     if (elsewhere.same) return failed(ErrorNumber::CannotOverwrite);
   }
-  const OpenedFile file = open_file(u.name, status == FileStatus::New);
+  // The input file is only ever read.
+  const OpenedFile file = open_file(
+      u.name, status == FileStatus::New,
+      u.number == kInputFileUnit ? FileUse::Input : FileUse::ReadWrite);
   if (file.fd < 0) return refused_open(file.error);
   u.fd = file.fd;
   u.connected = true;

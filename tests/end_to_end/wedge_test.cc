@@ -2,6 +2,7 @@
 // its own, with the screen, the report, standard error and the exit status
 // checked byte for byte (the page header's stamps masked).
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -402,6 +403,45 @@ TEST(FileRun, YCOfZeroInAFileIsSolvedAsRead) {
   const RunResult r = run_wedge(dir.path(), "ZERO.DAT\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("    0.0000    3.7500   18.2500"), std::string::npos);
+}
+
+// Opens the FIFO `path` for writing once a reader has it open; -1 if none
+// comes within ten seconds.
+int open_fifo_writer(const std::filesystem::path& path) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, 0);  // the writes below wait as a writer's would
+      return fd;
+    }
+    if (errno != ENXIO) return -1;  // ENXIO: no reader yet
+    ::usleep(10000);
+  }
+  return -1;
+}
+
+TEST(FileRun, AFifoEndsWhenItsWriterCloses) {
+  const std::string records =
+      "TITLE\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nF.OUT\nEND\n";
+  TempDir file_dir;
+  file_dir.write("F", records);
+  const RunResult from_file = run_wedge(file_dir.path(), "F\n");
+  ASSERT_EQ(from_file.status, 0);
+
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "F").c_str(), 0600), 0);
+  Child child(dir.path(), "F\n");
+  const int writer = open_fifo_writer(dir / "F");
+  ASSERT_GE(writer, 0) << "wedge never opened the FIFO";
+  EXPECT_EQ(::write(writer, records.data(), records.size()),
+            static_cast<ssize_t>(records.size()));
+  ::close(writer);
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, from_file.out);
+  EXPECT_EQ(mask_stamps(dir.read("F.OUT")),
+            mask_stamps(file_dir.read("F.OUT")));
 }
 
 // A report file of ten thousand old lines, each longer than any record.
