@@ -153,22 +153,12 @@ void RecordSource::choose_feed() {
   }
 }
 
-bool RecordSource::take_buffered(std::string& record) {
+bool RecordSource::take_buffered(std::string& record, std::size_t keep) {
   if (start_ >= buffer_.size()) return false;
-  const char* const begin = buffer_.data() + start_;
-  const std::size_t available = buffer_.size() - start_;
-  const void* const lf = memchr(begin, '\n', available);
-  if (lf == nullptr) {
-    record.append(begin, available);
-    start_ = buffer_.size();
-    return false;
-  }
-  const auto length =
-      static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
-  record.append(begin, length);
-  start_ += length + 1;
-  if (!record.empty() && record.back() == '\r') record.pop_back();
-  return true;
+  const RecordPiece piece =
+      splitter_.split(std::string_view(buffer_).substr(start_), keep, record);
+  start_ += piece.used;
+  return piece.status == RecordPiece::Status::Record;
 }
 
 int RecordSource::refill() {
@@ -200,20 +190,21 @@ int RecordSource::refill() {
   return 0;
 }
 
-TakeOutcome RecordSource::take_record(std::string& record) {
+TakeOutcome RecordSource::take_record(std::string& record, std::size_t keep) {
   using Status = TakeOutcome::Status;
   if (feed_ == Feed::Unknown) choose_feed();
   record.clear();
-  bool any_byte = false;
   for (;;) {
-    any_byte = any_byte || start_ < buffer_.size();
-    if (take_buffered(record)) return {Status::Record, 0};
+    if (take_buffered(record, keep)) return {Status::Record, 0};
     if (const int failure = refill(); failure != 0) {
       return {Status::Error, failure};
     }
     if (buffer_.empty()) {
-      if (!any_byte) return {Status::EndOfFile, end_error_};
-      return {Status::Record, 0};  // a last line without LF
+      // A last line without LF is a record; no byte at all is the end.
+      if (splitter_.end(record).status == RecordPiece::Status::End) {
+        return {Status::EndOfFile, end_error_};
+      }
+      return {Status::Record, 0};
     }
   }
 }

@@ -59,9 +59,9 @@ std::string file_name(std::string_view name_record) {
 }
 
 void open_unit(int unit, std::string_view name_record, FileStatus status,
-               report::CarriageControl carriage) {
+               report::CarriageControl carriage, FileUse use) {
   const UnitOutcome opened =
-      connect_unit(unit, file_name(name_record), status, carriage);
+      connect_unit(unit, file_name(name_record), status, carriage, use);
   if (opened.status != UnitOutcome::Status::Done) end_statement(opened, unit);
 }
 

@@ -29,9 +29,9 @@ std::string file_name(std::string_view name_record);
 
 // Connects `unit` to the file `name_record` names (connect_unit). Ends the
 // run with the run-time error of a refusal.
-void open_unit(
-    int unit, std::string_view name_record, FileStatus status,
-    report::CarriageControl carriage = report::CarriageControl::List);
+void open_unit(int unit, std::string_view name_record, FileStatus status,
+               report::CarriageControl carriage = report::CarriageControl::List,
+               FileUse use = FileUse::ReadWrite);
 
 // Returns whether `name_record` names a connected unit's file or an entry
 // that is not a directory. The empty name gives false.

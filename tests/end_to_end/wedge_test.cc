@@ -444,6 +444,55 @@ TEST(FileRun, AFifoEndsWhenItsWriterCloses) {
             mask_stamps(file_dir.read("F.OUT")));
 }
 
+// The address space a run may take: far less than a record read whole.
+long memory_limit() {
+#if defined(__SANITIZE_ADDRESS__)
+  return -1;  // the sanitizer's shadow memory needs terabytes of it
+#else
+  return 64L << 20;
+#endif
+}
+
+TEST(FileRun, RecordsOfAnyLengthInBoundedMemory) {
+  const std::string values = " 16.375  3.750 18.2500.110 28.00026.5651 1.500";
+  TempDir short_dir;
+  short_dir.write("LONG.DAT", "TITLE\n" + values + "\nL.OUT\nEND\n");
+  const RunResult short_run = run_wedge(short_dir.path(), "LONG.DAT\n");
+  ASSERT_EQ(short_run.status, 0);
+
+  // A title larger than the memory limit; every other record goes on past
+  // the columns its layout reads, the last without a line feed.
+  TempDir dir;
+  {
+    std::string input(100 << 20, 'T');
+    input += "\n" + values + std::string(1 << 20, '9') + "\r\n";
+    input += "L.OUT" + std::string(19, ' ') + std::string(1 << 20, 'x');
+    input += "\nEND" + std::string(1 << 20, 'E');
+    dir.write("LONG.DAT", input);
+  }
+  Child child(dir.path(), "LONG.DAT\n", {.memory_limit = memory_limit()});
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, short_run.out);
+  EXPECT_EQ(mask_stamps(dir.read("L.OUT")),
+            mask_stamps(short_dir.read("L.OUT")));
+}
+
+TEST(FileRun, AnEndlessRecordIsReadInBoundedMemory) {
+  // The first record of /dev/zero never ends: the run reads on, in the
+  // same memory, until an interrupt ends it as it ends any run.
+  TempDir dir;
+  Child child(dir.path(), "/dev/zero\n", {.memory_limit = memory_limit()});
+  ASSERT_TRUE(child.wait_until_read(4 * (64ULL << 20)));
+  child.send_signal(SIGINT);
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "forrtl: error (200): program aborting due to control-C event\n");
+  EXPECT_EQ(r.out, kInputFilePrompt);
+}
+
 // A report file of ten thousand old lines, each longer than any record.
 std::string old_report() {
   std::string text;
