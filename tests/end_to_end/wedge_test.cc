@@ -191,6 +191,46 @@ TEST(KeyboardRun, TypedValuesAndANameWithALeadingBlank) {
   EXPECT_TRUE(r.out.ends_with(kClosingLine));
 }
 
+TEST(KeyboardRun, AReportNameCutAtItsColumnsKeepsWholeCharacters) {
+  // The name field holds 24 bytes; a UTF-8 character that they cut short
+  // is left out rather than kept as its first bytes.
+  const std::string e_acute = "\xC3\xA9";        // 2 bytes
+  const std::string euro = "\xE2\x82\xAC";       // 3 bytes
+  const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
+  auto times = [](const std::string& text, int n) {
+    std::string all;
+    for (int i = 0; i < n; ++i) all += text;
+    return all;
+  };
+  struct Case {
+    std::string typed;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a" + times(e_acute, 12), "a" + times(e_acute, 11)},      // 1 of 2
+      {"a" + times(euro, 7) + euro, "a" + times(euro, 7)},       // 2 of 3
+      {"abc" + times(euro, 6) + smile, "abc" + times(euro, 6)},  // 3 of 4
+      // Whole characters up to the last column, and nothing cut.
+      {"ab" + times(euro, 6) + smile + "x", "ab" + times(euro, 6) + smile},
+      {times(e_acute, 11) + " " + e_acute, times(e_acute, 11)},  // then blank
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TempDir dir;
+    const RunResult r = run_wedge(dir.path(), join({"\n\n", c.typed, "\n"}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{c.report});
+    if (!dir.exists(c.report)) continue;
+    EXPECT_EQ(mask_stamps(dir.read(c.report)),
+              golden("keyboard_default.report"));
+  }
+}
+
 TEST(KeyboardRun, NegativeYCIsSolvedAsTyped) {
   // Only a YC of zero brings the default problem.
   TempDir dir;
