@@ -250,6 +250,8 @@ const fileCases = [
   ["lines that end in CR alone", "T1\r 16.375  3.750 18.2500.110 28.00026.5651 1.500\rR.OUT\r"],
   ["a NUL byte in a title", Buffer.from("T1\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nR.OUT\nT\0 2\n 16.375  3.750 18.2500.110 30.00026.5651 1.500\nEND\n", "latin1")],
   ["a title of 300 bytes in UTF-8", "T" + "\u00e9".repeat(150) + "\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nR.OUT\nEND\n"],
+  ["a report name that its 24th column cuts inside a UTF-8 character",
+   "T1\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\na" + "\u00e9".repeat(12) + "\nEND\n"],
   ["300 random problems", randomFile(300)],
 ];
 
