@@ -840,13 +840,16 @@ class PageTest(unittest.TestCase):
     def test_each_block_says_its_units_and_conversions_show_six_digits(self):
         texts = ["5.0", "1.2", "5.6", "17.5", "30.0", "26.5651", "70.0"]
         cases = [
-            # units, the second opinion's labels: force, moment, length, pressure
-            ("us", "US", ["k/ft", "k-ft/ft", "ft", "ksf"]),
-            ("si", "SI", ["kN/m", "kN-m/m", "m", "kPa"]),
+            # units, values, the second opinion's units and labels: force,
+            # moment, length, pressure
+            ("us", texts, "US", ["k/ft", "k-ft/ft", "ft", "ksf"]),
+            # YC 0: the program's default problem, in its units
+            ("si", ["0"] + texts[1:], "US", ["k/ft", "k-ft/ft", "ft", "ksf"]),
+            ("si", texts, "SI", ["kN/m", "kN-m/m", "m", "kPa"]),
         ]
-        for units, system, (force, moment, length, pressure) in cases:
-            with self.subTest(units=units):
-                self.solve(texts, units=units)
+        for units, values, system, (force, moment, length, pressure) in cases:
+            with self.subTest(units=units, YC=values[0]):
+                self.solve(values, units=units)
                 notes = self.browser.evaluate("""Object.fromEntries(
                     ["screen-units", "opinion-units", "drawing-units"].map(
                         (id) => [id, document.getElementById(id).textContent]))""")
@@ -856,7 +859,7 @@ class PageTest(unittest.TestCase):
                 self.assertIn("PAH in k/ft, MOT in k-ft/ft", notes["screen-units"])
                 self.assertEqual(
                     notes["opinion-units"],
-                    f"In {system} units, as the values were typed: PAH and MAX_PAH in {force}, "
+                    f"In {system} units: PAH and MAX_PAH in {force}, "
                     f"MOT and MAX_MOT in {moment}, ARM in {length}.")
                 self.assertEqual(
                     notes["drawing-units"],
