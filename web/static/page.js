@@ -218,7 +218,7 @@
     const l = check.unit_labels || {};
     const system = check.units === "si" ? "SI" : "US";
     $("opinion-units").textContent =
-        "In " + system + " units, as the values were typed: PAH and MAX_PAH in " +
+        "In " + system + " units: PAH and MAX_PAH in " +
         given(l.force) + ", MOT and MAX_MOT in " + given(l.moment) + ", ARM in " +
         given(l.length) + ".";
     $("drawing-units").textContent =
