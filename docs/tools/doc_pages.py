@@ -7,9 +7,9 @@ Usage: doc_pages.py OUTPUT_DIR NAME=DOCUMENT.md[:TITLE] ...
 Each DOCUMENT.md becomes OUTPUT_DIR/NAME.html (Markdown by Debian's
 python3-markdown, with its tables and fenced code); every figure it shows
 is copied beside it under the same relative path; a link to another of the
-documents given becomes a link to its page. A figure that does not exist,
-or a link to a document of docs/ that is not given, ends the run with an
-error: a page never points where its reader cannot go.
+documents given becomes a link to its page, and a link to any other file
+beside the source becomes its name as text. A figure that does not exist
+ends the run with an error: a page never points where its reader cannot go.
 """
 import html
 import os
@@ -55,14 +55,16 @@ def convert(source, pages):
     figures = re.findall(r'<img [^>]*src="([^":]+)"', body)
 
     def relink(match):
-        target = match.group(1)
+        target, text = match.group(1), match.group(2)
         document, _, anchor = target.partition("#")
         name = os.path.basename(document)
-        if name not in pages:
-            raise SystemExit(f"doc_pages.py: {source} links to {target}, which is no page")
-        return f'href="{pages[name]}' + (f"#{anchor}" if anchor else "") + '"'
+        if name in pages:
+            return f'<a href="{pages[name]}' + (f"#{anchor}" if anchor else "") + f'">{text}</a>'
+        # A file beside the source that the page does not ship: its name
+        # stays, as text.
+        return f"{text} (<code>{html.escape(target)}</code>, beside the program's source)"
 
-    body = re.sub(r'href="([^":#]+\.md(?:#[^"]*)?)"', relink, body)
+    body = re.sub(r'<a href="([^":#][^":]*)">(.*?)</a>', relink, body)
     # A table wider than a phone scrolls sideways in a box of its own.
     body = body.replace("<table>", '<div class="table-scroll" tabindex="0"><table>')
     body = body.replace("</table>", "</table></div>")

@@ -952,7 +952,11 @@ class PageTest(unittest.TestCase):
                     self.assertGreater(width, 0, src)
                 if re.search(r"^\|.*\|$", markdown, re.M):
                     self.assertGreater(page["tables"], 0)
-                self.assertEqual([link for link in page["links"] if ".md" in link], [])
+                # Every link within the site leads to a file the page ships.
+                local = [link.split("#")[0] for link in page["links"]
+                         if not link.startswith(("#", "https://", "http://"))]
+                self.assertEqual([link for link in local
+                                  if not os.path.isfile(os.path.join(WEB_DIR, link))], [])
         self.close_frame()
         total = sum(os.path.getsize(os.path.join(folder, f))
                     for folder, _, files in os.walk(WEB_DIR) for f in files)
