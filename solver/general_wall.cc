@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <numbers>
@@ -54,6 +55,7 @@ struct Plane {
   double rho = kNaN;
   double bx = kNaN;
   double by = kNaN;
+  std::int64_t kind = -1;  // which candidate of `largest` it is
 };
 
 // Twice the area of the part below y = yw of the polygon A, B, pts[last],
@@ -183,7 +185,7 @@ Plane golden(const Model& m, double a, double b) {
   constexpr double kRatio = 0.6180339887498949;
   double x1 = b - kRatio * (b - a), x2 = a + kRatio * (b - a);
   Plane f1 = plane_at(m, x1), f2 = plane_at(m, x2);
-  while (b - a > 1e-11) {
+  while (b - a > 1e-9) {
     if (f1.P < f2.P) {
       a = x1;
       x1 = x2;
@@ -203,35 +205,55 @@ Plane golden(const Model& m, double a, double b) {
 
 // The plane of largest thrust: every breakpoint (a ground vertex, a strip's
 // edge, a line load's point, a crossing of the water table) and the top of
-// each smooth piece between them, found from a grid and refined.
+// each smooth piece between them, found from a grid and refined. The plane
+// returned carries which candidate it is: a breakpoint by its feature, a
+// top by the features that bound its piece.
 Plane largest(const Model& m) {
-  std::vector<double> cuts;
+  struct Cut {
+    double rho;
+    std::int64_t id;
+  };
+  std::vector<Cut> cuts;
+  std::int64_t id = 0;
   const auto cut_at = [&](double x, double y) {
+    const std::int64_t feature = id++;
     if (!(y > 0.0)) return;
     const double rho = std::atan2(y, x);
-    if (rho > m.rho_lo && rho < m.rho_hi) cuts.push_back(rho);
+    if (rho > m.rho_lo && rho < m.rho_hi) cuts.push_back({rho, feature});
   };
   for (std::size_t k = 1; k < m.pts.size(); ++k) cut_at(m.pts[k].x, m.pts[k].y);
   const auto edge_at = [&](double x) {
-    if (std::isfinite(x) && x >= m.pts[0].x) cut_at(x, ground_height(m, x));
+    if (std::isfinite(x) && x >= m.pts[0].x) {
+      cut_at(x, ground_height(m, x));
+    } else {
+      ++id;
+    }
   };
   for (std::size_t i = 0; i < m.strip_from.size(); ++i) {
     edge_at(m.strip_from[i]);
     edge_at(m.strip_to[i]);
   }
   for (const double x : m.line_at) edge_at(x);
-  if (m.wet) {
-    for (std::size_t k = 1; k < m.pts.size(); ++k) {
-      const Point& p = m.pts[k - 1];
-      const Point& q = m.pts[k];
-      if ((p.y < m.yw) != (q.y < m.yw)) {
-        const double t = (m.yw - p.y) / (q.y - p.y);
-        cut_at(p.x + t * (q.x - p.x), m.yw);
-      }
+  for (std::size_t k = 1; k < m.pts.size(); ++k) {
+    const Point& p = m.pts[k - 1];
+    const Point& q = m.pts[k];
+    if (m.wet && (p.y < m.yw) != (q.y < m.yw)) {
+      const double t = (m.yw - p.y) / (q.y - p.y);
+      cut_at(p.x + t * (q.x - p.x), m.yw);
+    } else {
+      ++id;
     }
   }
-  std::sort(cuts.begin(), cuts.end());
-  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  // Steepest first, so that ties keep the steeper plane.
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Cut& a, const Cut& b) { return a.rho > b.rho; });
+  cuts.erase(
+      std::unique(cuts.begin(), cuts.end(),
+                  [](const Cut& a, const Cut& b) { return a.rho == b.rho; }),
+      cuts.end());
+  const std::int64_t features = id + 2;
+  cuts.insert(cuts.begin(), {m.rho_hi, features - 2});
+  cuts.push_back({m.rho_lo, features - 1});
 
   Plane best;
   bool lost = false;
@@ -242,24 +264,21 @@ Plane largest(const Model& m) {
       best = p;
     }
   };
-  // Steepest first, so that ties keep the steeper plane.
-  std::vector<double> edges;
-  edges.reserve(cuts.size() + 2);
-  edges.push_back(m.rho_hi);
-  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) edges.push_back(*it);
-  edges.push_back(m.rho_lo);
-  for (std::size_t i = 1; i + 1 < edges.size(); ++i) {
-    weigh(plane_at(m, edges[i]));
+  std::vector<Plane> edges(cuts.size());
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    edges[i] = plane_at(m, cuts[i].rho);
+    edges[i].kind = cuts[i].id;
+    if (i > 0 && i + 1 < cuts.size()) weigh(edges[i]);
   }
   constexpr int kGrid = 12;
   Plane grid[kGrid + 2];
-  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-    const double hi = edges[i], lo = edges[i + 1];
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const double hi = cuts[i].rho, lo = cuts[i + 1].rho;
     const double step = (hi - lo) / (kGrid + 1);
-    for (int j = 0; j < kGrid + 2; ++j) {
-      const double rho = j == 0 ? hi : j == kGrid + 1 ? lo : hi - step * j;
-      grid[j] = plane_at(m, rho);
-    }
+    grid[0] = edges[i];
+    grid[kGrid + 1] = edges[i + 1];
+    for (int j = 1; j <= kGrid; ++j) grid[j] = plane_at(m, hi - step * j);
+    const std::int64_t piece = features * (1 + cuts[i].id) + cuts[i + 1].id;
     // A top between the last sample and an edge that holds more than the
     // sample is sought as well: the edge may be a kink past a top.
     for (int j = 0; j <= kGrid + 1; ++j) {
@@ -267,8 +286,10 @@ Plane largest(const Model& m) {
       const bool over_before = j == 0 || grid[j].P >= grid[j - 1].P;
       const bool over_after = j == kGrid + 1 || grid[j].P >= grid[j + 1].P;
       if (over_before && over_after && std::isfinite(grid[j].P)) {
-        weigh(golden(m, grid[std::min(j + 1, kGrid + 1)].rho,
-                     grid[std::max(j - 1, 0)].rho));
+        Plane top = golden(m, grid[std::min(j + 1, kGrid + 1)].rho,
+                           grid[std::max(j - 1, 0)].rho);
+        top.kind = piece;
+        weigh(top);
       }
     }
   }
@@ -443,39 +464,74 @@ class HeightIntegral {
   double integrate(double H) {
     constexpr int kGrid = 16;
     double estimate = 0.0;
-    double before = 0.0;
+    double z_before = 1e-6 * H;
+    Plane before = at(z_before);
+    double P_before = 0.0;
     for (int i = 1; i <= kGrid; ++i) {
-      const double P = at(H * (static_cast<double>(i) / kGrid));
-      estimate += 0.5 * (before + P) * (H / kGrid);
-      before = P;
+      const double z = H * (static_cast<double>(i) / kGrid);
+      const Plane now = at(z);
+      find_corners(z_before, before.kind, z, now.kind, kCornerDepth);
+      estimate += 0.5 * (P_before + pah(now)) * (H / kGrid);
+      z_before = z;
+      before = now;
+      P_before = pah(now);
     }
     if (!(estimate > 0.0) || !std::isfinite(estimate)) return kNaN;
+    // Each part's error estimate is held to its share of 1e-10 of the
+    // whole, far inside the 1e-6 promised for ARM: Gauss-Kronrod's estimate
+    // is pessimistic on smooth parts but must also catch a corner the grid
+    // missed.
     tolerance_per_length_ = 1e-10 * estimate / H;
+    std::sort(corner_, corner_ + corners_);
     double total = 0.0;
-    for (int i = 0; i < kGrid; ++i) {
-      total += refine(H * (static_cast<double>(i) / kGrid),
-                      H * (static_cast<double>(i + 1) / kGrid), 40);
+    double from = 0.0;
+    for (int i = 0; i <= corners_; ++i) {
+      const double to = i < corners_ ? corner_[i] : H;
+      total += refine(from, to, kMaxDepth);
+      from = to;
     }
     return panels_left_ < 0 ? kNaN : total;
   }
 
  private:
-  double at(double z) {
-    if (make_model(w_, z, model_) != NoCheck::None) return kNaN;
-    const Plane p = largest(model_);
-    return std::max(p.P, 0.0) * cos_omega_;
+  static constexpr int kMaxCorners = 64;
+  static constexpr int kMaxDepth = 40;
+  // A corner left inside a part of width w costs about w^2 times its jump
+  // in slope: twenty halvings of a grid step leave w below H / 10^7.
+  static constexpr int kCornerDepth = 20;
+
+  Plane at(double z) {
+    if (make_model(w_, z, model_) != NoCheck::None) return Plane{kNaN};
+    return largest(model_);
+  }
+
+  double pah(const Plane& p) const { return std::max(p.P, 0.0) * cos_omega_; }
+
+  // Bisects [lo, hi] for the heights where the winning candidate changes:
+  // P(z) is smooth while the same one wins.
+  void find_corners(double lo, std::int64_t kind_lo, double hi,
+                    std::int64_t kind_hi, int depth) {
+    if (kind_lo == kind_hi || corners_ == kMaxCorners) return;
+    const double mid = lo + 0.5 * (hi - lo);
+    if (depth == 0) {
+      corner_[corners_++] = mid;
+      return;
+    }
+    const std::int64_t kind_mid = at(mid).kind;
+    find_corners(lo, kind_lo, mid, kind_mid, depth - 1);
+    find_corners(mid, kind_mid, hi, kind_hi, depth - 1);
   }
 
   double refine(double lo, double hi, int depth) {
     if (--panels_left_ < 0) return kNaN;
     const double half = 0.5 * (hi - lo);
     const double centre = lo + half;
-    const double mid = at(centre);
+    const double mid = pah(at(centre));
     double kronrod = kKronrodWeights[7] * mid;
     double gauss = kGaussWeights[3] * mid;
     for (int i = 0; i < 7; ++i) {
       const double dz = half * kKronrodNodes[i];
-      const double pair = at(centre - dz) + at(centre + dz);
+      const double pair = pah(at(centre - dz)) + pah(at(centre + dz));
       kronrod += kKronrodWeights[i] * pair;
       if (i % 2 == 1) gauss += kGaussWeights[i / 2] * pair;
     }
@@ -491,6 +547,8 @@ class HeightIntegral {
   const Wall& w_;
   const double cos_omega_;
   Model model_;
+  double corner_[kMaxCorners] = {};
+  int corners_ = 0;
   double tolerance_per_length_ = 0.0;
   int panels_left_ = 4000;
 };
