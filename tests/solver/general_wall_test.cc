@@ -105,6 +105,30 @@ TEST(GeneralWall, MatchesMononobeOkabeOverKhAndKv) {
   }
 }
 
+// Restrained water: with the table at the ground, the wedge weighs its
+// buoyant weight and shakes with its saturated mass, so Mononobe-Okabe holds
+// with the buoyant unit weight and tan(psi) = gamma_sat kh / (gamma_b (1 -
+// kv)).
+TEST(GeneralWall, SubmergedBackfillUnderAnEarthquakeHasRestrainedWater) {
+  const double sat = 0.13, gw = 0.0624, gb = sat - gw;
+  for (const double kh : {0.05, 0.12}) {
+    for (const double kv : {0.0, 0.08}) {
+      SCOPED_TRACE(testing::Message() << "kh " << kh << " kv " << kv);
+      Wall w = plane_wall(36.0, 18.0, 0.0, 0.0);
+      w.soil.saturated_unit_weight = sat;
+      w.water = {true, 0.0, gw};
+      w.seismic = {true, kh, kv, true};
+      const WallAnalysis a = analyse(w);
+      ASSERT_EQ(a.no_check, NoCheck::None);
+      const double expected =
+          mononobe_okabe_pah(10.0, gb, 36.0, 18.0, 0.0, 0.0, kh * sat / gb, kv);
+      EXPECT_NEAR(a.MAX_PAH, expected, 1e-9 * expected);
+      EXPECT_NEAR(a.WATER_PAH, 0.5 * gw * 100.0, 1e-15);
+      EXPECT_EQ(a.closed_form, ClosedForm::None);
+    }
+  }
+}
+
 TEST(GeneralWall, NoActiveWedgeWhereTheGroundCannotStandTheEarthquake) {
   struct Case {
     double kh, kv, BETA;
