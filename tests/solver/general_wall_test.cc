@@ -418,6 +418,17 @@ TEST(GeneralWall, NamesTheFirstValueOutsideTheDomain) {
   EXPECT_GT(ok.MAX_PAH, 0.0);
 }
 
+TEST(GeneralWall, NothingToHoldWhereNoSoilStandsAboveTheHeel) {
+  // The ground drops at C to below the heel: every plane cuts off nothing.
+  Wall w = plane_wall(30.0, 10.0, 0.0, 0.0);
+  w.ground = {{0.0, -12.0}, {20.0, -12.0}};
+  const WallAnalysis a = analyse(w);
+  EXPECT_EQ(a.no_check, NoCheck::None);
+  EXPECT_EQ(a.MAX_PAH, 0.0);
+  EXPECT_TRUE(std::isnan(a.PLANE) && std::isnan(a.ARM) &&
+              std::isnan(a.MAX_MOT));
+}
+
 bool same_bits(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
