@@ -1,5 +1,6 @@
 #include "solver/general_wall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -317,6 +318,94 @@ Wall busy_wall() {
   w.water = {true, 5.0, 0.0624};
   w.seismic = {true, 0.12, 0.04, true};
   return w;
+}
+
+// The thrust along delta of the wedge under the plane at RHO degrees (below
+// 90), worked out apart from the engine: B by marching along the ground and
+// bisecting, the soil by vertical slices between the plane (or the back) and
+// the ground, each slice split at the water table, the loads on the ground
+// up to B, and the force balance solved as two linear equations.
+double sliced_thrust(const Wall& w, double RHO) {
+  const double rho = RHO * kRad, b = w.batter * kRad;
+  const double cx = w.height * std::tan(b);
+  const auto ground = [&](double x) {  // absolute height at absolute x
+    double px = cx, py = w.height;
+    for (const GroundPoint& g : w.ground) {
+      const double qx = cx + g.x, qy = w.height + g.y;
+      if (x < qx) return py + (x - px) / (qx - px) * (qy - py);
+      px = qx;
+      py = qy;
+    }
+    return py;
+  };
+  const auto above_plane = [&](double x) {
+    return ground(x) - x * std::tan(rho);
+  };
+  double lo = cx, hi = cx;
+  while (above_plane(hi) > 0.0) {
+    lo = hi;
+    hi += 1e-3;
+  }
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (above_plane(mid) > 0.0 ? lo : hi) = mid;
+  }
+  const double bx = hi;
+  const double sat = std::isnan(w.soil.saturated_unit_weight)
+                         ? w.soil.unit_weight
+                         : w.soil.saturated_unit_weight;
+  const double yw = w.water.present ? w.height - w.water.depth : -kInf;
+  const double gw = w.water.present ? w.water.unit_weight : 0.0;
+  const double x0 = std::min(cx, 0.0);
+  constexpr int kSlices = 400000;
+  const double dx = (bx - x0) / kSlices;
+  double dry = 0.0, wet = 0.0;
+  for (int i = 0; i < kSlices; ++i) {
+    const double x = x0 + (i + 0.5) * dx;
+    const double bottom = x >= 0.0 ? x * std::tan(rho) : x / std::tan(b);
+    const double top = x < cx ? x / std::tan(b) : ground(x);
+    if (top <= bottom) continue;
+    const double under = std::clamp(yw, bottom, top) - bottom;
+    wet += under * dx;
+    dry += (top - bottom - under) * dx;
+  }
+  double loads = 0.0;
+  for (const StripLoad& st : w.strips) {
+    loads += st.pressure * std::max(0.0, std::min(cx + st.to, bx) -
+                                             std::max(cx + st.from, cx));
+  }
+  for (const LineLoad& l : w.lines) {
+    if (cx + l.at <= bx) loads += l.load;
+  }
+  const double kh = w.seismic.present ? w.seismic.kh : 0.0;
+  const double kv = w.seismic.present ? w.seismic.kv : 0.0;
+  const double inertia = w.seismic.load_inertia ? 1.0 : 0.0;
+  const double V = (1.0 - kv) * (w.soil.unit_weight * dry + (sat - gw) * wet) +
+                   (1.0 - kv * inertia) * loads;
+  const double Hs =
+      kh * (w.soil.unit_weight * dry + sat * wet + inertia * loads);
+  // P (cos w, sin w) + N (-sin rho + tan PHI cos rho, cos rho + tan PHI sin
+  // rho) = (Hs, V), w = delta - batter.
+  const double om = (w.wall_friction - w.batter) * kRad;
+  const double t = std::tan(w.soil.friction_angle * kRad);
+  const double rx = -std::sin(rho) + t * std::cos(rho);
+  const double ry = std::cos(rho) + t * std::sin(rho);
+  return (Hs * ry - V * rx) / (std::cos(om) * ry - std::sin(om) * rx);
+}
+
+TEST(GeneralWall, PlaneThrustAgreesWithAWedgeCutIntoSlices) {
+  Wall dry_load = busy_wall();  // loads pressing without shaking
+  dry_load.seismic.load_inertia = false;
+  dry_load.batter = -8.0;
+  for (const Wall& w : {busy_wall(), dry_load}) {
+    for (const double RHO : {20.0, 28.0, 35.0, 41.0, 47.0, 55.0, 66.0, 80.0}) {
+      SCOPED_TRACE(testing::Message()
+                   << "RHO " << RHO << " batter " << w.batter);
+      const double expected = sliced_thrust(w, RHO);
+      EXPECT_NEAR(wall_plane_thrust(w, RHO), expected,
+                  1e-7 * std::fabs(expected) + 1e-9);
+    }
+  }
 }
 
 TEST(GeneralWall, NoPlaneHoldsMoreThanTheLargest) {
