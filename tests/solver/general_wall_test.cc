@@ -83,6 +83,27 @@ TEST(GeneralWall, MatchesCoulombOverPhiDeltaSlopeAndBatter) {
   }
 }
 
+TEST(GeneralWall, SlopeAsWallFrictionIsTheFirstSegmentsAngle) {
+  // A broken slope: 20 degrees to the first point, then 5.
+  Wall by_slope = plane_wall(32.0, 0.0, 0.0, 0.0);
+  const double x1 = 4.0, y1 = x1 * std::tan(20.0 * kRad);
+  by_slope.ground = {{x1, y1}, {30.0, y1 + 26.0 * std::tan(5.0 * kRad)}};
+  by_slope.wall_friction = 3.0;  // not read
+  by_slope.wall_friction_is_slope = true;
+  Wall by_value = by_slope;
+  by_value.wall_friction_is_slope = false;
+  by_value.wall_friction = std::atan2(y1, x1) / kRad;
+  const WallAnalysis a = thrust_by_planes(by_slope);
+  const WallAnalysis b = thrust_by_planes(by_value);
+  ASSERT_EQ(a.no_check, NoCheck::None);
+  EXPECT_NEAR(a.MAX_PAH, b.MAX_PAH, 1e-13 * b.MAX_PAH);
+  EXPECT_NEAR(a.MAX_PAV, b.MAX_PAV, 1e-13 * b.MAX_PAH);
+  // Level from C, the slope is 0.
+  Wall level = plane_wall(32.0, 10.0, 0.0, 0.0);
+  level.wall_friction_is_slope = true;
+  EXPECT_EQ(thrust_by_planes(level).MAX_PAV, 0.0);
+}
+
 TEST(GeneralWall, MatchesMononobeOkabeOverKhAndKv) {
   for (const double kh : {0.05, 0.15, 0.3}) {
     for (const double kv : {-0.1, 0.0, 0.1}) {
