@@ -1,8 +1,9 @@
 // A wall as engineers draw it, and its largest active thrust by the force
 // balance of a rigid wedge over the planes through the heel. Pure functions:
-// no I/O and no state. Units are the caller's, used consistently (ft, k/ft3,
-// ksf, k/ft or m, kN/m3, kPa, kN/m); angles are in degrees of
-// `radians_per_degree`.
+// no I/O and no state, safe to call from many threads at once; they never
+// throw but for std::bad_alloc. docs/walls.md derives the model. Units are
+// the caller's, used consistently (ft, k/ft3, ksf, k/ft or m, kN/m3, kPa,
+// kN/m); angles are in degrees of `radians_per_degree`.
 //
 // The frame has its origin at the heel A, x horizontal into the soil, y up.
 // The back runs straight from A to its top C = (H tan(batter), H). The ground
