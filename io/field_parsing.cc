@@ -263,6 +263,15 @@ RecordParse parse_fields(std::string_view record, FieldLayout layout,
   return {FieldFault::None, 0, ' ', blank};
 }
 
+std::size_t columns_read(FieldLayout layout) {
+  std::size_t columns = 0;
+  for (const report::FieldItem& item : layout) {
+    columns += static_cast<std::size_t>(item.repeat) *
+               static_cast<std::size_t>(item.width);
+  }
+  return columns;
+}
+
 std::string describe_fault(const RecordParse& parse) {
   switch (parse.fault) {
     case FieldFault::SecondPoint:

@@ -27,6 +27,15 @@ int open_retrying(const std::string& name, int flags) {
       [&] { return ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666); });
 }
 
+// Whether `name` is a FIFO or a character device: a stream whose reader
+// needs no write end. Where the system will not tell, the open that follows
+// meets the same refusal and reports it.
+bool is_stream_to_read(const std::string& name) {
+  struct stat st;
+  return retry_interrupted([&] { return ::stat(name.c_str(), &st); }) == 0 &&
+         (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+}
+
 }  // namespace
 
 Written write_whole(int fd, std::string_view bytes,
@@ -53,16 +62,21 @@ int write_all(int fd, std::string_view bytes) {
   return write_whole(fd, bytes).error;
 }
 
-OpenedFile open_file(const std::string& name, bool create) {
+OpenedFile open_file(const std::string& name, bool create, FileUse use) {
   const int create_flags = create ? O_CREAT | O_EXCL : 0;
   OpenedFile opened;
-  opened.fd = open_retrying(name, O_RDWR | create_flags);
-  if (opened.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
-                        errno == ETXTBSY)) {
-    // Refused for access, or held by a running program: the file may still
-    // be read.
-    opened.fd = open_retrying(name, O_RDONLY | create_flags);
+  if (use == FileUse::Input && !create && is_stream_to_read(name)) {
+    opened.fd = open_retrying(name, O_RDONLY);
     opened.read_only = opened.fd >= 0;
+  } else {
+    opened.fd = open_retrying(name, O_RDWR | create_flags);
+    if (opened.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS ||
+                          errno == ETXTBSY)) {
+      // Refused for access, or held by a running program: the file may
+      // still be read.
+      opened.fd = open_retrying(name, O_RDONLY | create_flags);
+      opened.read_only = opened.fd >= 0;
+    }
   }
   if (opened.fd < 0) {
     opened.error = errno;
@@ -139,22 +153,12 @@ void RecordSource::choose_feed() {
   }
 }
 
-bool RecordSource::take_buffered(std::string& record) {
+bool RecordSource::take_buffered(std::string& record, std::size_t keep) {
   if (start_ >= buffer_.size()) return false;
-  const char* const begin = buffer_.data() + start_;
-  const std::size_t available = buffer_.size() - start_;
-  const void* const lf = memchr(begin, '\n', available);
-  if (lf == nullptr) {
-    record.append(begin, available);
-    start_ = buffer_.size();
-    return false;
-  }
-  const auto length =
-      static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
-  record.append(begin, length);
-  start_ += length + 1;
-  if (!record.empty() && record.back() == '\r') record.pop_back();
-  return true;
+  const RecordPiece piece =
+      splitter_.split(std::string_view(buffer_).substr(start_), keep, record);
+  start_ += piece.used;
+  return piece.status == RecordPiece::Status::Record;
 }
 
 int RecordSource::refill() {
@@ -186,20 +190,21 @@ int RecordSource::refill() {
   return 0;
 }
 
-TakeOutcome RecordSource::take_record(std::string& record) {
+TakeOutcome RecordSource::take_record(std::string& record, std::size_t keep) {
   using Status = TakeOutcome::Status;
   if (feed_ == Feed::Unknown) choose_feed();
   record.clear();
-  bool any_byte = false;
   for (;;) {
-    any_byte = any_byte || start_ < buffer_.size();
-    if (take_buffered(record)) return {Status::Record, 0};
+    if (take_buffered(record, keep)) return {Status::Record, 0};
     if (const int failure = refill(); failure != 0) {
       return {Status::Error, failure};
     }
     if (buffer_.empty()) {
-      if (!any_byte) return {Status::EndOfFile, end_error_};
-      return {Status::Record, 0};  // a last line without LF
+      // A last line without LF is a record; no byte at all is the end.
+      if (splitter_.end(record).status == RecordPiece::Status::End) {
+        return {Status::EndOfFile, end_error_};
+      }
+      return {Status::Record, 0};
     }
   }
 }

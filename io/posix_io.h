@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/record_splitter.h"
+
 namespace wall::io {
 
 // Calls `call` again for as long as it fails with EINTR; returns its last
@@ -48,12 +50,22 @@ struct OpenedFile {
   bool disk_file = false;  // a regular file, not a device, pipe or socket
 };
 
+// What a unit does with the file it opens.
+enum class FileUse {
+  ReadWrite,  // the report, or any file a unit may write
+  Input,      // the input file, which is only ever read
+};
+
 // Opens `name` for reading and writing, without making a terminal the
 // controlling one and closed on exec. With `create`, only a file that does
 // not exist yet, which is then made. Where writing is refused for access
 // or because a running program holds the file, opens it for reading only.
-// A file whose kind the system will not tell is closed again and refused.
-OpenedFile open_file(const std::string& name, bool create);
+// An input that is a FIFO or a character device is opened for reading only
+// from the first: holding a FIFO's write end itself, a reader would never
+// see its end. A file whose kind the system will not tell is closed again
+// and refused.
+OpenedFile open_file(const std::string& name, bool create,
+                     FileUse use = FileUse::ReadWrite);
 
 // Whether a name names the file a descriptor has open.
 struct SameFile {
@@ -90,15 +102,18 @@ struct TakeOutcome {
 // loses a byte past the record it returns: a terminal gives a line per read,
 // a pipe is read a byte at a time, and a regular file is read in blocks
 // with the file position moved back to just after the record's line feed.
+// A record of any length takes the same memory: only its first bytes are
+// kept, and the rest streams past.
 class RecordSource {
  public:
   enum class Sharing { Owned, Shared };
   RecordSource(int fd, Sharing sharing);
 
-  // Takes the next record into `record`: the bytes up to the next LF, less
-  // the LF and one CR before it; a last line without LF counts. End of file
-  // when no byte is left at the start of a record.
-  TakeOutcome take_record(std::string& record);
+  // Takes the next record, the bytes up to the next LF less the LF and one
+  // CR before it (a last line without LF counts), keeping at most its
+  // first `keep` bytes in `record`. End of file when no byte is left at the
+  // start of a record.
+  TakeOutcome take_record(std::string& record, std::size_t keep);
 
   int fd() const { return fd_; }
 
@@ -114,9 +129,9 @@ class RecordSource {
   };
 
   void choose_feed();
-  // Moves the bytes of `buffer_` up to the next LF onto `record`. Returns
-  // whether the record is complete.
-  bool take_buffered(std::string& record);
+  // Passes the bytes of `buffer_` up to the next LF to the record, keeping
+  // its first `keep` bytes in `record`. Returns whether the record ended.
+  bool take_buffered(std::string& record, std::size_t keep);
   // Reads the next bytes into `buffer_`. Returns 0, or the errno.
   int refill();
 
@@ -126,6 +141,8 @@ class RecordSource {
   int end_error_ = 0;   // sys_error given at end of file
   std::string buffer_;  // bytes read but not yet taken
   std::size_t start_ = 0;
+  // A NUL is a byte like any other here: it may stand in a record.
+  RecordSplitter splitter_{RecordSplitter::Nul::Ordinary};
 };
 
 }  // namespace wall::io

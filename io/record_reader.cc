@@ -10,8 +10,11 @@ namespace wall::io {
 ReadResult read_fields(int unit, FieldLayout layout,
                        std::span<const Destination> destinations,
                        EndOfFileBranch branch) {
+  // Only the columns the layout reads are kept, so that a record of any
+  // length takes the same memory.
   std::string record;
-  const UnitOutcome taken = take_unit_record(unit, record);
+  const UnitOutcome taken =
+      take_unit_record(unit, record, columns_read(layout));
   if (taken.status == UnitOutcome::Status::EndOfFile &&
       branch == EndOfFileBranch::With) {
     return ReadResult::EndOfFile;

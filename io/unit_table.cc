@@ -168,13 +168,13 @@ SameFile open_elsewhere(const Unit& u, const std::string& name) {
 }
 
 UnitOutcome open_new_connection(Unit& u, FileStatus status,
-                                CarriageControl carriage) {
+                                CarriageControl carriage, FileUse use) {
   if (status == FileStatus::Old) {
     const SameFile elsewhere = open_elsewhere(u, u.name);
     if (elsewhere.error != 0) return refused_open(elsewhere.error);
     if (elsewhere.same) return failed(ErrorNumber::CannotOverwrite);
   }
-  const OpenedFile file = open_file(u.name, status == FileStatus::New);
+  const OpenedFile file = open_file(u.name, status == FileStatus::New, use);
   if (file.fd < 0) return refused_open(file.error);
   u.fd = file.fd;
   u.connected = true;
@@ -197,12 +197,12 @@ UnitOutcome bind_unit(int unit) {
   return done();
 }
 
-UnitOutcome take_unit_record(int unit, std::string& record) {
+UnitOutcome take_unit_record(int unit, std::string& record, std::size_t keep) {
   Unit& u = unit_of(unit);
   BusyMark mark(u);
   if (mark.run_ending()) return run_ending();
   bind_console(u);
-  const TakeOutcome taken = u.source->take_record(record);
+  const TakeOutcome taken = u.source->take_record(record, keep);
   switch (taken.status) {
     case TakeOutcome::Status::Record:
       return done();
@@ -242,7 +242,7 @@ const report::OutputControl& unit_output_control(int unit) {
 }
 
 UnitOutcome connect_unit(int unit, const std::string& name, FileStatus status,
-                         CarriageControl carriage) {
+                         CarriageControl carriage, FileUse use) {
   Unit& u = unit_of(unit);
   BusyMark mark(u);
   if (mark.run_ending()) return run_ending();
@@ -266,7 +266,7 @@ UnitOutcome connect_unit(int unit, const std::string& name, FileStatus status,
   }
   u.name = name;
   if (!valid_name) return failed(ErrorNumber::NameError);
-  return open_new_connection(u, status, carriage);
+  return open_new_connection(u, status, carriage, use);
 }
 
 bool unit_bears_name(const std::string& name) {

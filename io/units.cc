@@ -5,6 +5,7 @@
 
 #include "io/posix_io.h"
 #include "io/run_time_errors.h"
+#include "io/whole_characters.h"
 
 namespace wall::io {
 
@@ -38,7 +39,9 @@ UnitSink g_report_sink(kReportUnit);
 
 std::string file_name(std::string_view name_record,
                       std::string_view directory) {
-  std::string_view name = name_record;
+  // A character that the record's last column cuts short is no part of
+  // the name: a file name never ends in half a character.
+  std::string_view name = without_cut_character(name_record);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) {
     name.remove_suffix(1);
   }
@@ -59,9 +62,9 @@ std::string file_name(std::string_view name_record) {
 }
 
 void open_unit(int unit, std::string_view name_record, FileStatus status,
-               report::CarriageControl carriage) {
+               report::CarriageControl carriage, FileUse use) {
   const UnitOutcome opened =
-      connect_unit(unit, file_name(name_record), status, carriage);
+      connect_unit(unit, file_name(name_record), status, carriage, use);
   if (opened.status != UnitOutcome::Status::Done) end_statement(opened, unit);
 }
 

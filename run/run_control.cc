@@ -89,7 +89,9 @@ void run_program() {
   } else {
     bool first_problem_done = false;
     for (;;) {
-      io::open_unit(kInputFileUnit, as_text(input_name), io::FileStatus::Old);
+      // The input file is only ever read.
+      io::open_unit(kInputFileUnit, as_text(input_name), io::FileStatus::Old,
+                    report::CarriageControl::List, io::FileUse::Input);
       io::skip_record(kInputFileUnit);
       if (read_problem(kInputFileUnit, kFileValues, io::EndOfFileBranch::With,
                        p) == io::ReadResult::EndOfFile) {

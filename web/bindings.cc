@@ -54,6 +54,7 @@ class FileRunJs {
   // A Uint8Array comes in as its bytes.
   std::string feed(const std::string& chunk) { return run_.feed(chunk); }
   std::string finish() { return run_.finish(); }
+  std::string stop() { return run_.stop(); }
   val take_report() { return byte_array(run_.take_report()); }
   val take_csv() { return byte_array(run_.take_csv()); }
 
@@ -69,6 +70,7 @@ EMSCRIPTEN_BINDINGS(wedge) {
       .constructor<const std::string&, const std::string&, const val&>()
       .function("feed", &FileRunJs::feed)
       .function("finish", &FileRunJs::finish)
+      .function("stop", &FileRunJs::stop)
       .function("takeReport", &FileRunJs::take_report)
       .function("takeCsv", &FileRunJs::take_csv);
 }

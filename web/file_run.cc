@@ -4,6 +4,7 @@
 #include "check/flag_guide.h"
 #include "check/input_messages.h"
 #include "io/error_messages.h"
+#include "io/whole_characters.h"
 #include "run/input_layouts.h"
 #include "run/solver_lines.h"
 #include "web/json_text.h"
@@ -13,9 +14,12 @@ namespace wall::web {
 namespace {
 
 // The name record's text as a file name: blanks around and NULs after it
-// dropped.
+// dropped, and half a character at its last column.
 std::string name_of(std::string_view record) {
   std::string_view name = record.substr(0, run::kNameLength);
+  // As wedge takes it: a character that the last column cuts short is left
+  // out (a shorter record is blanks to its 24th column).
+  if (name.size() == run::kNameLength) name = io::without_cut_character(name);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) {
     name.remove_suffix(1);
   }
@@ -196,6 +200,15 @@ std::string FileRun::finish() {
     const io::RecordPiece last = wedge_records_.end(wedge_kept_);
     if (last.status == io::RecordPiece::Status::Record) wedge_record();
     wedge_end();
+  }
+  return answer(true);
+}
+
+std::string FileRun::stop() {
+  check_done_ = true;
+  if (wedge_next_ != WedgeNext::Stopped) {
+    if (report_open_) report_.close();
+    wedge_next_ = WedgeNext::Stopped;
   }
   return answer(true);
 }

@@ -39,6 +39,11 @@ class FileRun {
   // Returns the last answer, marked done.
   std::string finish();
 
+  // Ends the run where it is, for a stop asked by the user: a record not
+  // yet whole is dropped, and the report of the problems solved is closed.
+  // Returns the last answer, marked done.
+  std::string stop();
+
   // The report bytes written since the last take; wedge's CSV likewise.
   std::string take_report() { return report_.take(); }
   std::string take_csv();

@@ -142,12 +142,16 @@ std::string solve_form(const std::vector<std::string>& fields,
 
   const solver::PROBLEM typed{values[0], values[1], values[2], values[3],
                               values[4], values[5], values[6]};
-  const solver::PROBLEM program =
-      units == check::UnitSystem::Si ? check::in_program_units(typed) : typed;
-
-  // wedge at its keyboard: a YC of 0 asks for the default problem.
-  const solver::PROBLEM solved =
-      program.YC == 0.0 ? run::kDefaultProblem : program;
+  // wedge at its keyboard: a YC of 0 asks for the default problem, whose
+  // values are in the program's units. Both halves of the answer are of the
+  // problem solved, so the second opinion then speaks in those units too.
+  const bool default_problem = typed.YC == 0.0;
+  if (default_problem) units = check::UnitSystem::Us;
+  const solver::PROBLEM checked =
+      default_problem ? run::kDefaultProblem : typed;
+  const solver::PROBLEM solved = units == check::UnitSystem::Si
+                                     ? check::in_program_units(checked)
+                                     : checked;
   TextSink screen(report::CarriageControl::List);
   TextSink report_file(report::CarriageControl::LinePrinter);
   const std::tm t = broken_down(clock);
@@ -158,7 +162,7 @@ std::string solve_form(const std::vector<std::string>& fields,
 
   const check::UnitLabels& labels = check::labels_of(units);
   const check::SecondOpinion o =
-      check::second_opinion(typed, check::kDefaultTolerance, labels);
+      check::second_opinion(checked, check::kDefaultTolerance, labels);
   const check::Table table(kValuesName.size(), labels, false);
 
   std::string flags;
@@ -170,9 +174,11 @@ std::string solve_form(const std::vector<std::string>& fields,
              ",\"action\":" + json_string(guide ? guide->action : "") + "}";
   }
 
-  std::string json = "{\"field_errors\":[],\"values\":[";
-  const double shown[7] = {program.YC,  program.XG,   program.YG, program.GAMMA,
-                           program.PHI, program.BETA, program.WSC};
+  std::string json = "{\"field_errors\":[],\"default_problem\":";
+  json += default_problem ? "true" : "false";
+  json += ",\"values\":[";
+  const double shown[7] = {solved.YC,  solved.XG,   solved.YG, solved.GAMMA,
+                           solved.PHI, solved.BETA, solved.WSC};
   for (std::size_t i = 0; i < 7; ++i) {
     if (i > 0) json += ',';
     // A value in SI may lie beyond a double once in the program's units.
@@ -193,7 +199,7 @@ std::string solve_form(const std::vector<std::string>& fields,
   json += ",\"flags\":[" + flags + "]";
   json += ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";
   json += ",\"svg\":" + json_string(check::svg_drawing(
-                            {kValuesName, 1, title, typed, o, labels}));
+                            {kValuesName, 1, title, checked, o, labels}));
   return json + "}";
 }
 

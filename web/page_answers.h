@@ -43,7 +43,9 @@ FormNumber read_form_number(std::string_view text);
 // else the values in the program's units, the screen lines and the report
 // bytes wedge writes for the problem typed at its keyboard (stamped with
 // `clock`), the second opinion as wedge-check --values gives it in `units`,
-// and its drawing.
+// and its drawing. A YC of 0 gives wedge's default problem, as at its
+// keyboard: every part of the answer is then of that problem, in the
+// program's units, and the answer says so.
 std::string solve_form(const std::vector<std::string>& fields,
                        check::UnitSystem units, std::string_view title,
                        const Clock& clock);

@@ -230,6 +230,17 @@ bool Child::wait_until_stopped() {
   return wait_for_state([](char now) { return now == 'T'; });
 }
 
+bool Child::wait_until_read(std::uint64_t bytes) {
+  const std::string io_path = "/proc/" + std::to_string(pid_) + "/io";
+  return wait_for_state([&](char) {
+    // "rchar: N" is the file's first line.
+    std::ifstream io(io_path);
+    std::string field;
+    std::uint64_t read = 0;
+    return io >> field >> read && field == "rchar:" && read >= bytes;
+  });
+}
+
 void Child::send_signal(int signal_number) { ::kill(pid_, signal_number); }
 
 RunResult Child::finish() {

@@ -18,6 +18,9 @@ TEST(FileName, TrimsTheRecordAndMakesItAbsolute) {
       {"/tmp/report.out", "/tmp/report.out"},  // already absolute
       {"sub/../r.out", "/jobs/r.out"},
       {"./Mixed Case.out", "/jobs/Mixed Case.out"},  // inner blank kept
+      // A character cut short by the last column goes before the blanks.
+      {"a \xC3", "/jobs/a"},
+      {"\xC3 R.OUT", "/jobs/\xC3 R.OUT"},  // half a character inside stays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);

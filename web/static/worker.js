@@ -45,6 +45,10 @@ function csvName(inputName) {
   return (dot > 0 ? inputName.slice(0, dot) : inputName) + ".csv";
 }
 
+// Set by the page's Stop: the run ends after the piece being solved, with
+// the outputs of the problems done.
+let stopAsked = false;
+
 async function solveFile(file, units, clock) {
   const module = await core;
   const run = new module.FileRun(file.name, units, clock);
@@ -55,17 +59,22 @@ async function solveFile(file, units, clock) {
     reportParts.push(new Blob([run.takeReport()]));
     csvParts.push(new Blob([run.takeCsv()]));
   };
+  let loaded = 0;
   try {
     for (let offset = 0; offset < file.size; offset += kChunkBytes) {
       const end = Math.min(file.size, offset + kChunkBytes);
       const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
       const answer = JSON.parse(run.feed(bytes));
       take();
-      postMessage(progress("progress", answer, end, file.size));
+      loaded = end;
+      postMessage(progress("progress", answer, loaded, file.size));
+      if (stopAsked) break;
     }
-    const last = JSON.parse(run.finish());
+    const stopped = stopAsked && loaded < file.size;
+    const last = JSON.parse(stopped ? run.stop() : run.finish());
     take();
-    const message = progress("done", last, file.size, file.size);
+    const message = progress(stopped ? "stopped" : "done", last, stopped ? loaded : file.size,
+                             file.size);
     message.report = new Blob(reportParts, {type: "application/octet-stream"});
     message.reportName = last.report_name || "";
     message.csv = new Blob(csvParts, {type: "text/csv"});
@@ -82,6 +91,10 @@ core.then(() => postMessage({type: "ready"}), (error) => {
 
 onmessage = (event) => {
   const message = event.data;
+  if (message.type === "stop") {
+    stopAsked = true;
+    return;
+  }
   if (message.type === "solve") {
     core.then((module) => {
       const answer = module.solveForm(message.fields, message.units, message.title, message.clock);
