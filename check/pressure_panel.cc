@@ -194,7 +194,7 @@ void draw_pressure(const Sheet& s) {
   if (wp.curve.empty()) {
     panel_note(c, kPressureBox, "no pressure:",
                std::isfinite(s.o.largest.PAH)
-                   ? "too large a thrust on part of the wall"
+                   ? "no finite thrust for part of the wall"
                    : no_thrust_reason(s.p));
     return;
   }

@@ -1041,5 +1041,103 @@ TEST(WedgeCheck, EndlessOrHugeRecordsInBoundedMemory) {
   }
 }
 
+// A value record of the file layout: each value right-aligned in its
+// field's columns.
+std::string value_record(const std::vector<std::string>& values) {
+  static constexpr std::size_t kWidths[] = {7, 7, 7, 5, 7, 7, 6};
+  std::string record;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_LE(values[i].size(), kWidths[i]) << values[i];
+    record +=
+        std::string(kWidths[i] - std::min(kWidths[i], values[i].size()), ' ') +
+        values[i];
+  }
+  return record;
+}
+
+TEST(WedgeCheck, ExtremeProblemsAreDrawnInBoundedMemory) {
+  // At both ends of the double range and past them: given whole by
+  // --values, or in a file's fields, which also take INF and NAN.
+  struct Case {
+    const char* name;
+    std::vector<std::string> values;
+    bool in_a_file;
+  };
+  const Case cases[] = {
+      {"YC the largest double",
+       {"1.7976931348623157e308", "3.75", "18.25", ".11", "28", "26.5651",
+        "1.5"},
+       false},
+      {"every length the largest double",
+       {"1.7976931348623157e308", "1.7976931348623157e308",
+        "1.7976931348623157e308", ".11", "28", "26.5651", "1.5"},
+       false},
+      {"G at the far ends of the range",
+       {"16.375", "1.7976931348623157e308", "-1.7976931348623157e308", ".11",
+        "28", "0", "1.5"},
+       false},
+      {"GAMMA and WSC the largest double",
+       {"16.375", "3.75", "18.25", "1.7976931348623157e308", "28", "26.5651",
+        "1.7976931348623157e308"},
+       false},
+      {"subnormal lengths",
+       {"4.9e-324", "9.9e-324", "1.5e-323", ".11", "28", "0", "0"},
+       false},
+      {"subnormal weight under huge lengths",
+       {"1e300", "3e300", "1.5e300", "4.9e-324", "30", "10", "1e300"},
+       false},
+      {"-0 for every length",
+       {"-0", "-0", "-0", ".11", "28", "26.5651", "1.5"},
+       false},
+      {"PHI a hair under 90",
+       {"16.375", "3.75", "18.25", ".11", "89.9999999", "0", "1.5"},
+       false},
+      {"YC infinite",
+       {"INF", "3.75", "18.25", ".11", "28", "26.565", "1.5"},
+       true},
+      {"XG NaN",
+       {"16.375", "NAN", "18.25", ".11", "28", "26.565", "1.5"},
+       true},
+      {"YG -infinite",
+       {"16.375", "3.75", "-INF", ".11", "28", "26.565", "1.5"},
+       true},
+      {"GAMMA infinite",
+       {"16.375", "3.75", "18.25", "INF", "28", "26.565", "1.5"},
+       true},
+      {"BETA NaN",
+       {"16.375", "3.75", "18.25", ".11", "28", "NAN", "1.5"},
+       true},
+      {"WSC infinite",
+       {"16.375", "3.75", "18.25", ".11", "28", "26.565", "INF"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::vector<std::string> arguments{"--svg", "figures"};
+    if (c.in_a_file) {
+      dir.write("X.DAT", "EXTREME\n" + value_record(c.values) + "\nOUT\n");
+      arguments.push_back("X.DAT");
+    } else {
+      std::string values;
+      for (const std::string& v : c.values) values += v + " ";
+      arguments.insert(arguments.end(), {"--values", values});
+    }
+    // A drawing that ran on without end would take all the memory it may
+    // have, and die of it; a hang is caught by the test's own time limit.
+    const RunResult r = check(dir, arguments,
+                              {.memory_limit = memory_limit(),
+                               .deadline = std::chrono::seconds(3600)});
+    EXPECT_TRUE(r.status == 0 || r.status == 1)
+        << r.status << " signal " << r.signal << ": " << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::set<std::string> drawn = files_in(dir / "figures");
+    ASSERT_EQ(drawn.size(), 1u);
+    const std::string svg = dir.read("figures/" + *drawn.begin());
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+    EXPECT_LT(svg.size(), 256u << 10);
+  }
+}
+
 }  // namespace
 }  // namespace wall::testing
