@@ -252,6 +252,11 @@ TEST(WedgeCheck, ExitStatusSaysWhetherAnythingWasFlagged) {
        1,
        "1 problem, 1 flagged",
        "ground-mismatch;above-largest"},
+      // At BETA 180 the line through C is level, and G 10 ft above it.
+      {{"--values", "20 10 30 0.1 30 180 0"},
+       1,
+       "1 problem, 1 flagged",
+       "unstable-slope;ground-mismatch;no-check (needs -PHI <= BETA < 90)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
