@@ -54,6 +54,34 @@ struct Drawn {
     }
     return out;
   }
+  // The straight pieces of the lines and polylines of class `cls`, and of
+  // those inside a group of that class, however deep.
+  std::vector<std::pair<Point, Point>> segments_of(
+      const std::string& cls) const {
+    std::vector<std::pair<Point, Point>> out;
+    std::vector<bool> groups;  // whether each open group is of class `cls`
+    for (const Item& item : scene.items) {
+      if (std::holds_alternative<OpenGroup>(item.shape)) {
+        groups.push_back(item.look.cls == cls);
+        continue;
+      }
+      if (std::holds_alternative<CloseGroup>(item.shape)) {
+        if (!groups.empty()) groups.pop_back();
+        continue;
+      }
+      const bool in_group =
+          std::find(groups.begin(), groups.end(), true) != groups.end();
+      if (!in_group && item.look.cls != cls) continue;
+      if (const Line* l = std::get_if<Line>(&item.shape)) {
+        out.push_back({l->a, l->b});
+      } else if (const Polyline* pl = std::get_if<Polyline>(&item.shape)) {
+        for (std::size_t i = 1; i < pl->points.size(); ++i) {
+          out.push_back({pl->points[i - 1], pl->points[i]});
+        }
+      }
+    }
+    return out;
+  }
   template <typename T>
   std::vector<const T*> all(const std::string& cls) const {
     std::vector<const T*> out;
@@ -464,6 +492,125 @@ TEST(DrawingScene, ExtremeProblemsGiveFiniteBoundedDrawings) {
           std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// Returns the class of the line that a label names, or "" for a label that
+// names no line.
+std::string named_line(const Item& item, const Text& t) {
+  const auto starts = [&t](std::string_view head) {
+    return t.text.rfind(head, 0) == 0;
+  };
+  const std::string& cls = item.look.cls;
+  if (cls == "scale-bar-label") return "scale-bar";
+  if (starts("PHI line")) return "phi-line";
+  if (starts("B of the largest thrust")) return "plane-largest";
+  if (starts("wedge's B")) return "plane-wedge";
+  if (starts("ground goes on")) return "ground";
+  if (starts("WSC ")) return "surcharge";
+  if (starts("MAX_PAH at ARM")) return "resultant-largest";
+  if (starts("PAH at YC/3")) return "resultant-wedge";
+  if (t.text.ends_with(" at C")) return "top-force";
+  return "";
+}
+
+// Drawings of many shapes, each with room for its labels.
+const PROBLEM kShapes[] = {
+    default_problem(),
+    {16.375, 999.999, 516.375, 0.11, 28.0, 26.5651, 0.0},  // G far off
+    {16.375, 0.0, 16.375, 0.11, 28.0, 0.0, 1.5},           // XG 0
+    {16.375, 10.0, -5.0, 0.11, 28.0, 0.0, 0},              // falling
+    {16.0, 0.0, 10.0, 0.11, 30, 0, 1},                     // top clear
+    {10, 5, 100, 0.11, 30, 80, 0},                         // force at top
+    {10, 20, 30, 0.12, 30, 45, 0},                         // steeper than PHI
+    {15, 10, 20, 0.12, 34, 26.5651, 0.3},                  // planes close
+    {37.124, 12.315, 37.334, 0.091, 44.992, -44.992, 1.641},
+    {1e6, 3e6, 1.5e6, 1e10, 30, 10, 1e12},
+    {1e-6, 3e-6, 1.5e-6, 1e-10, 30, 10, 1e-12},
+};
+
+TEST(DrawingScene, NoLabelLiesOnTheLineItNames) {
+  for (const PROBLEM& p : kShapes) {
+    SCOPED_TRACE(testing::Message()
+                 << p.YC << " " << p.XG << " " << p.YG << " " << p.BETA);
+    const Drawn d(p);
+    int named = 0;
+    for (const Item& item : d.scene.items) {
+      const Text* t = std::get_if<Text>(&item.shape);
+      if (t == nullptr) continue;
+      const std::string line = named_line(item, *t);
+      if (line.empty()) continue;
+      SCOPED_TRACE(t->text);
+      const std::vector<std::pair<Point, Point>> pieces = d.segments_of(line);
+      EXPECT_FALSE(pieces.empty()) << line;  // it names what is drawn
+      const Box box = text_box(t->spot, t->text, t->size);
+      for (const auto& [a, b] : pieces) {
+        EXPECT_FALSE(clip_segment(a, b, box).has_value())
+            << line << " from (" << a.x << ", " << a.y << ") to (" << b.x
+            << ", " << b.y << ")";
+      }
+      ++named;
+    }
+    EXPECT_GE(named, 3);  // at least the PHI line, a resultant and the scale
+  }
+}
+
+TEST(DrawingScene, GeometryViewIsCroppedToTheWall) {
+  // Whatever lies beyond 6.5 wall heights ahead of the wall, 5 above the
+  // heel or 3 below it is cut off, with a mark where it leaves the view: it
+  // lying twice as far changes nothing of the scale.
+  struct Case {
+    const char* name;
+    PROBLEM nearer, farther;
+  };
+  const Case cases[] = {
+      {"B far up a slope just under PHI",
+       {10, 1000, 575.772772, 0.11, 30, 29.5, 0},
+       {10, 1000, 584.1, 0.11, 30, 29.9, 0}},
+      {"G far above the wall",
+       {10, 5, 100, 0.11, 30, 80, 0},
+       {10, 5, 200, 0.11, 30, 80, 0}},
+      {"G far below the heel",
+       {16.375, 30, -400, 0.11, 28, 0, 0},
+       {16.375, 30, -800, 0.11, 28, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn nearer(c.nearer), farther(c.farther);
+    EXPECT_FALSE(nearer.of_class("mark").empty());
+    EXPECT_FALSE(farther.of_class("mark").empty());
+    EXPECT_GE(wall_pixels(nearer), 60.0);
+    EXPECT_NEAR(wall_pixels(farther), wall_pixels(nearer), 1e-9);
+  }
+}
+
+TEST(DrawingScene, ScaleBarAndItsLengthStayUnderTheirPanel) {
+  for (const PROBLEM& p : kShapes) {
+    SCOPED_TRACE(testing::Message() << p.YC << " " << p.XG << " " << p.YG);
+    const Drawn d(p);
+    const std::vector<std::pair<Point, Point>> bar = d.segments_of("scale-bar");
+    const Text* label = d.only<Text>("scale-bar-label");
+    ASSERT_EQ(bar.size(), 3u);  // the bar and its two ends
+    ASSERT_NE(label, nullptr);
+    // From the panel's left edge, at most a third of its width, with its
+    // length beside its right end, and all of it below the panel.
+    EXPECT_EQ(bar[0].first.x, kGeometryBox.left);
+    EXPECT_GT(bar[0].second.x, bar[0].first.x);
+    EXPECT_LE(bar[0].second.x - kGeometryBox.left,
+              kGeometryBox.width() / 3.0 + 1e-9);
+    for (const auto& [a, b] : bar) {
+      for (const Point q : {a, b}) {
+        EXPECT_TRUE(q.x >= kGeometryBox.left && q.x <= kGeometryBox.right &&
+                    q.y > kGeometryBox.bottom && q.y < kLegendTop)
+            << q.x << ", " << q.y;
+      }
+    }
+    const Box box = text_box(label->spot, label->text, label->size);
+    EXPECT_GE(box.left, bar[0].second.x);
+    EXPECT_LE(box.left - bar[0].second.x, 12.0);
+    EXPECT_LE(box.right, kGeometryBox.right);
+    EXPECT_GT(box.top, kGeometryBox.bottom);
+    EXPECT_LT(box.bottom, kLegendTop);
   }
 }
 
