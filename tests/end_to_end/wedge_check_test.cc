@@ -392,6 +392,64 @@ TEST(WedgeCheck, CsvReadsBackThroughACsvParser) {
             dir.read("out.csv").find('\n') - 1);
 }
 
+// Whether `text` is well-formed UTF-8 in its structure: every lead byte
+// followed by as many continuation bytes as it announces.
+bool whole_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    i += length;
+  }
+  return true;
+}
+
+TEST(WedgeCheck, ALongTitleIsCutToWholeCharactersInTheCsvAndTheTable) {
+  // Titles of characters of 2, 3 and 4 bytes after 0 to 3 ASCII letters,
+  // so that the end of the bytes kept (256) falls at every place within a
+  // character, and on its boundary.
+  const std::string_view characters[] = {"\xC3\xA9", "\xE2\x82\xAC",
+                                         "\xF0\x9F\x98\x80"};
+  std::string input;
+  std::vector<std::string> expected;
+  for (const std::string_view c : characters) {
+    for (std::size_t letters = 0; letters < c.size(); ++letters) {
+      std::string title(letters, 'a');
+      while (title.size() < 600) title += c;
+      input += title + "\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\n";
+      if (expected.empty()) input += "OUT\n";  // after the first problem
+      const std::size_t whole = letters + (256 - letters) / c.size() * c.size();
+      expected.push_back(title.substr(0, whole));
+    }
+  }
+  TempDir dir;
+  dir.write("TITLES.DAT", input);
+  const RunResult r =
+      check(dir, {"TITLES.DAT", "--titles", "--csv", "out.csv"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(whole_utf8(r.out));
+  const std::vector<std::string> rows = lines_of(dir.read("out.csv"));
+  ASSERT_EQ(rows.size(), expected.size() + 1);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& row = rows[i + 1];
+    // The title is the last cell; these hold no comma or quote.
+    const std::string title =
+        row.substr(row.rfind(',') + 1, row.size() - row.rfind(',') - 2);
+    EXPECT_TRUE(whole_utf8(title));
+    EXPECT_EQ(title, expected[i]);
+  }
+}
+
 TEST(WedgeCheck, NonFiniteValuesReadBackFromTheCsvAsThemselves) {
   TempDir dir;
   dir.write("WORDS.DAT",
