@@ -202,7 +202,8 @@ function compareExtremeForms(M) {
       ["1.7976931348623157e308", "1.7976931348623157e308",
         "1.7976931348623157e308", ".11", "28", "26.5651", "1.5"]],
     ["subnormal lengths", ["4.9e-324", "9.9e-324", "1.5e-323", ".11", "28", "0", "0"]],
-    ["-0 lengths", ["-0", "-0", "-0", ".11", "28", "26.5651", "1.5"]],
+    // YC -0 is the keyboard's 0, the default problem: XG and BETA are -0.
+    ["-0 lengths", ["16.375", "-0", "16.375", ".11", "28", "-0", "1.5"]],
   ];
   for (const [what, fields] of cases) {
     check(`form: ${what}`, () => {
