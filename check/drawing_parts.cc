@@ -83,7 +83,9 @@ std::vector<Point> clip_polygon(const Panel& v, std::vector<Point> points) {
 
 std::vector<Tick> ticks(double lo, double hi, int most) {
   std::vector<Tick> out;
-  if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo)) return out;
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo) || most < 1) {
+    return out;
+  }
   const double raw = (hi - lo) / most;
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
   double step = 10.0 * power;
@@ -97,9 +99,20 @@ std::vector<Tick> ticks(double lo, double hi, int most) {
   const double largest = std::max(std::fabs(lo), std::fabs(hi));
   const int step_digit = static_cast<int>(std::floor(std::log10(step) + 1e-9));
   const bool fixed = step >= 1e-4 && largest < 1e7;
+  // The ticks are the multiples k * step from first to last. No more than
+  // most + 1 of them fit between lo and hi; more, or a k past the integers
+  // that a double counts exactly, means a step lost in the rounding of lo
+  // and hi, and the axis gets no ticks rather than a count without end.
   const double first = std::ceil(lo / step - 1e-9);
-  for (double k = first; k * step <= hi + step * 1e-9; k += 1.0) {
+  const double last = std::floor(hi / step + 1e-9);
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  if (!(first <= last) || last - first > most + 1.0 ||
+      std::fabs(first) >= kExactIntegers || std::fabs(last) >= kExactIntegers) {
+    return out;
+  }
+  for (double k = first; k <= last; k += 1.0) {
     const double value = k * step;
+    if (!std::isfinite(value)) break;
     char text[64];
     if (k == 0.0) {
       std::snprintf(text, sizeof text, "0");

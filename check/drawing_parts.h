@@ -101,8 +101,9 @@ struct Tick {
 };
 
 // Returns the ticks of an axis from lo to hi: at most `most` steps of 1, 2
-// or 5 times a power of ten. None where lo and hi are not finite or hi is
-// not above lo.
+// or 5 times a power of ten, so at most most + 1 ticks. None where lo and
+// hi are not finite, hi is not above lo, or a step is too fine for a double
+// to tell its multiples apart there.
 std::vector<Tick> ticks(double lo, double hi, int most);
 
 // Draws the axes of `v` with ticks on both, whose labels stay apart: the

@@ -177,7 +177,9 @@ void draw_surcharge(const View& w) {
   const std::string wsc =
       "WSC " + input_text(p.WSC) + " " + std::string(w.s.u.pressure);
   const double y = w.v.page_y(p.YG);
-  const double left = w.v.page_x(std::max(p.XG, 0.0));
+  // Arrows some 22 pixels apart across the panel at most, whatever the
+  // page x of G.
+  const double left = std::max(w.v.page_x(std::max(p.XG, 0.0)), w.v.box.left);
   const double right = w.v.box.right - 4.0;
   std::vector<double> xs;
   if (y >= w.v.box.top + 24.0 && y <= w.v.box.bottom && left < right) {

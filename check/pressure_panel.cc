@@ -193,8 +193,9 @@ void draw_pressure(const Sheet& s) {
   const WallPressure wp = wall_pressure(s.p, kPressureSteps);
   if (wp.curve.empty()) {
     panel_note(c, kPressureBox, "no pressure:",
-               std::isfinite(s.o.largest.PAH)
-                   ? "too large a thrust on part of the wall"
+               wp.unresolved ? "lost in the rounding of the thrust"
+               : std::isfinite(s.o.largest.PAH)
+                   ? "no finite thrust for part of the wall"
                    : no_thrust_reason(s.p));
     return;
   }

@@ -145,6 +145,20 @@ WallPressure wall_pressure(const solver::PROBLEM& p, int count) {
     if (i == 0 || i == count) out.marked.push_back(out.curve.back());
   }
   if (top.failed()) return {};
+  // The outline is straight between ordinates: its area, with the force at
+  // the top, is P(YC) to far better than 5 % wherever the differences
+  // hold.
+  double area = out.top_force;
+  for (std::size_t i = 1; i < out.curve.size(); ++i) {
+    const PressureOrdinate& a = out.curve[i - 1];
+    const PressureOrdinate& b = out.curve[i];
+    area += 0.5 * (a.below + b.above) * (b.depth - a.depth);
+  }
+  if (!(std::fabs(area - whole) <= 0.05 * std::fabs(whole))) {
+    WallPressure lost;
+    lost.unresolved = true;
+    return lost;
+  }
   return out;
 }
 

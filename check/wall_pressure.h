@@ -40,10 +40,15 @@ struct WallPressure {
   // The ordinates worth quoting: the top, every kink and the heel, each
   // also in `curve`.
   std::vector<PressureOrdinate> marked;
+  // Set, with `curve` and `marked` left empty, where the area of the
+  // pressure and the force at the top miss P(YC) by more than 5 %: the
+  // differences of P are lost in its rounding, as at walls of 1e100 ft.
+  bool unresolved = false;
 };
 
 // Returns the pressure on the wall of `problem` at `count` + 1 evenly
-// spaced depths and at its kinks. REQUIRES: count >= 1.
+// spaced depths and at its kinks, or no pressure at all where it cannot be
+// worked out. REQUIRES: count >= 1.
 WallPressure wall_pressure(const solver::PROBLEM& problem, int count);
 
 }  // namespace wall::check

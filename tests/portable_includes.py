@@ -2,10 +2,10 @@
 
 The portable core builds for the console and for the page from one source, so
 none of its files may include, directly or through the program's own headers,
-a POSIX, console or third-party header: only the C++ standard library and the
-core's own headers. A program header belongs to the core when its source file
-is one of the core's, or when it has no source file and includes only what the
-core may.
+a POSIX, console or third-party header: only the C++ standard library, the
+header-only libraries both builds are given, and the core's own headers. A
+program header belongs to the core when its source file is one of the core's,
+or when it has no source file and includes only what the core may.
 
 Usage: portable_includes.py ROOT SOURCE...
 """
@@ -24,6 +24,10 @@ queue random ranges ratio set span sstream stdexcept string string_view
 system_error tuple type_traits typeinfo unordered_map unordered_set utility
 variant vector
 """.split())
+
+# Header-only libraries from Debian's packages that both builds compile: the
+# page's build is given just their folders.
+HEADER_LIBRARIES = {"toml++/toml.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
@@ -45,7 +49,7 @@ def main():
         for kind, name in INCLUDE.findall(path.read_text()):
             where = " <- ".join(str(p.relative_to(root)) for p in chain)
             if kind == "<":
-                if name not in STANDARD:
+                if name not in STANDARD and name not in HEADER_LIBRARIES:
                     faults.append(f"<{name}> in {where}")
                 continue
             header = (root / name).resolve()

@@ -1,13 +1,18 @@
 #include "check/drawing_scene.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "check/drawing_parts.h"
+#include "check/svg_output.h"
 #include "tests/check/default_problem.h"
 
 namespace wall::check {
@@ -45,6 +50,34 @@ struct Drawn {
         inside = false;
       } else if (const Line* line = std::get_if<Line>(&item.shape)) {
         if (inside) out.push_back(line);
+      }
+    }
+    return out;
+  }
+  // The straight pieces of the lines and polylines of class `cls`, and of
+  // those inside a group of that class, however deep.
+  std::vector<std::pair<Point, Point>> segments_of(
+      const std::string& cls) const {
+    std::vector<std::pair<Point, Point>> out;
+    std::vector<bool> groups;  // whether each open group is of class `cls`
+    for (const Item& item : scene.items) {
+      if (std::holds_alternative<OpenGroup>(item.shape)) {
+        groups.push_back(item.look.cls == cls);
+        continue;
+      }
+      if (std::holds_alternative<CloseGroup>(item.shape)) {
+        if (!groups.empty()) groups.pop_back();
+        continue;
+      }
+      const bool in_group =
+          std::find(groups.begin(), groups.end(), true) != groups.end();
+      if (!in_group && item.look.cls != cls) continue;
+      if (const Line* l = std::get_if<Line>(&item.shape)) {
+        out.push_back({l->a, l->b});
+      } else if (const Polyline* pl = std::get_if<Polyline>(&item.shape)) {
+        for (std::size_t i = 1; i < pl->points.size(); ++i) {
+          out.push_back({pl->points[i - 1], pl->points[i]});
+        }
       }
     }
     return out;
@@ -312,6 +345,272 @@ TEST(DrawingScene, ScaleBarIsARoundLengthToScale) {
     const double third = kGeometryBox.width() / 3.0;
     EXPECT_LE(bar[0]->b.x - bar[0]->a.x, third);
     EXPECT_GT(bar[0]->b.x - bar[0]->a.x, third / 2.5);
+  }
+}
+
+// Caps the address space of this process: far less than a loop without
+// end would ask for. Only for a child of a death test.
+bool limit_memory() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;  // the sanitizer's shadow memory needs terabytes of it
+#else
+  const rlimit limit{256L << 20, 256L << 20};
+  return ::setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
+}
+
+TEST(DrawingScene, TicksAreFewAndIncreasingForAnyRange) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::nan("");
+  struct Case {
+    const char* name;
+    double lo, hi;
+    int some;  // whether the axis gets ticks: 1 yes, 0 no, -1 either
+  };
+  const Case cases[] = {
+      {"ordinary", 0.0, 16.375, 1},
+      {"negative to positive", -3.5, 12.0, 1},
+      {"up to the largest double", 0.0, kMax, 1},
+      {"a tenth short of the largest double", 0.0, kMax * 0.9, 1},
+      {"the whole range of the doubles", -kMax, kMax, 0},
+      {"two neighbouring doubles", 1e300, std::nextafter(1e300, kInf), 0},
+      {"steps near the integers a double counts", 1e20, 1e20 + 4e4, -1},
+      {"subnormals", 0.0, 1000 * kTiny, 1},
+      {"the least subnormal", 0.0, kTiny, 0},
+      {"from -0", -0.0, 1e-310, 1},
+      {"no width", 5.0, 5.0, 0},
+      {"reversed", 5.0, 1.0, 0},
+      {"to infinity", 0.0, kInf, 0},
+      {"from NaN", kNaN, 1.0, 0},
+  };
+  // Each range in a child whose memory is capped first, where a count
+  // without end cannot take the machine's memory.
+  ASSERT_EXIT(
+      {
+        if (!limit_memory()) std::_Exit(3);
+        for (const Case& c : cases) ticks(c.lo, c.hi, 8);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int most : {2, 8}) {
+      const std::vector<Tick> t = ticks(c.lo, c.hi, most);
+      EXPECT_LE(t.size(), static_cast<std::size_t>(most) + 1);
+      if (c.some >= 0) {
+        EXPECT_EQ(!t.empty(), c.some == 1) << most;
+      }
+      for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_TRUE(std::isfinite(t[i].value));
+        EXPECT_FALSE(t[i].text.empty());
+        // Within the range, give or take the slack of a billionth of a
+        // step that keeps an end that is a multiple.
+        EXPECT_GE(t[i].value, c.lo - std::fabs(c.lo) * 1e-12) << t[i].text;
+        EXPECT_LE(t[i].value, c.hi + std::fabs(c.hi) * 1e-12) << t[i].text;
+        if (i > 0) {
+          EXPECT_GT(t[i].value, t[i - 1].value) << t[i].text;
+        }
+      }
+    }
+  }
+}
+
+// Problems at both ends of the double range and past them, for values
+// read from a file: the largest doubles, subnormals, -0, infinities, NaN.
+std::vector<std::pair<std::string, PROBLEM>> extreme_problems() {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double kNaN = std::nan("");
+  const PROBLEM d = default_problem();
+  std::vector<std::pair<std::string, PROBLEM>> out{
+      {"YC the largest double", {kMax, 3.75, 18.25, 0.11, 28, 26.5651, 1.5}},
+      {"every length the largest double",
+       {kMax, kMax, kMax, 0.11, 28, 26.5651, 1.5}},
+      {"G at the far end of the range",
+       {16.375, kMax, -kMax, 0.11, 28, 0, 1.5}},
+      {"GAMMA and WSC the largest double",
+       {16.375, 3.75, 18.25, kMax, 28, 26.5651, kMax}},
+      {"every length subnormal", {kTiny, 2 * kTiny, 3 * kTiny, 0.11, 28, 0, 0}},
+      {"lengths just above the subnormals",
+       {1e-307, 3e-307, 1.5e-307, 1e-307, 30, 10, 1e-307}},
+      {"huge lengths, a subnormal weight",
+       {1e300, 3e300, 1.5e300, kTiny, 30, 10, 1e300}},
+      {"-0 for every length", {-0.0, -0.0, -0.0, 0.11, 28, 0, 1.5}},
+      {"XG -0", {16.375, -0.0, 16.375, 0.11, 28, 0, 1.5}},
+      {"PHI a hair under 90", {16.375, 3.75, 18.25, 0.11, 89.999999, 0, 1.5}},
+      {"BETA -PHI at PHI 89", {16.375, 3.75, 18.25, 0.11, 89, -89, 1.5}},
+  };
+  // Each value in turn past the range, or at its far ends.
+  const std::pair<const char*, double> ends[] = {
+      {"inf", kInf},   {"-inf", -kInf},  {"nan", kNaN},      {"max", kMax},
+      {"-max", -kMax}, {"least", kTiny}, {"-least", -kTiny}, {"-0", -0.0}};
+  const char* const names[] = {"YC", "XG", "YG", "GAMMA", "PHI", "BETA", "WSC"};
+  for (const auto& [end, x] : ends) {
+    for (int i = 0; i < 7; ++i) {
+      PROBLEM p = d;
+      double* const values[] = {&p.YC,  &p.XG,   &p.YG, &p.GAMMA,
+                                &p.PHI, &p.BETA, &p.WSC};
+      *values[i] = x;
+      out.push_back({std::string(names[i]) + " " + end, p});
+    }
+  }
+  return out;
+}
+
+TEST(DrawingScene, ExtremeProblemsGiveFiniteBoundedDrawings) {
+  for (const auto& [name, p] : extreme_problems()) {
+    SCOPED_TRACE(name);
+    // In a child of its own whose memory is capped: a loop without end
+    // ends it, where it would take the machine's memory in this process.
+    EXPECT_EXIT(
+        {
+          if (!limit_memory()) std::_Exit(3);
+          const Drawn d(p);
+          if (!(d.scene.width == kPageWidth && d.scene.height > 0.0 &&
+                d.scene.height <= kPageHeight)) {
+            std::_Exit(4);
+          }
+          // Some hundreds of shapes: the curves are drawn through a few
+          // hundred points, each axis holds at most nine ticks.
+          if (d.scene.items.size() > 2000) std::_Exit(5);
+          if (d.all<Text>("tick").size() > 4 * 9) std::_Exit(6);
+          for (const Item& item : d.scene.items) {
+            const Polyline* l = std::get_if<Polyline>(&item.shape);
+            const Polygon* g = std::get_if<Polygon>(&item.shape);
+            if ((l && l->points.size() > 1000) ||
+                (g && g->points.size() > 1000)) {
+              std::_Exit(7);
+            }
+          }
+          const std::string svg = svg_document(d.scene);
+          if (svg.size() > (256u << 10) || !svg.ends_with("</svg>\n")) {
+            std::_Exit(8);
+          }
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// Returns the class of the line that a label names, or "" for a label that
+// names no line.
+std::string named_line(const Item& item, const Text& t) {
+  const auto starts = [&t](std::string_view head) {
+    return t.text.rfind(head, 0) == 0;
+  };
+  const std::string& cls = item.look.cls;
+  if (cls == "scale-bar-label") return "scale-bar";
+  if (starts("PHI line")) return "phi-line";
+  if (starts("B of the largest thrust")) return "plane-largest";
+  if (starts("wedge's B")) return "plane-wedge";
+  if (starts("ground goes on")) return "ground";
+  if (starts("WSC ")) return "surcharge";
+  if (starts("MAX_PAH at ARM")) return "resultant-largest";
+  if (starts("PAH at YC/3")) return "resultant-wedge";
+  if (t.text.ends_with(" at C")) return "top-force";
+  return "";
+}
+
+// Drawings of many shapes, each with room for its labels.
+const PROBLEM kShapes[] = {
+    default_problem(),
+    {16.375, 999.999, 516.375, 0.11, 28.0, 26.5651, 0.0},  // G far off
+    {16.375, 0.0, 16.375, 0.11, 28.0, 0.0, 1.5},           // XG 0
+    {16.375, 10.0, -5.0, 0.11, 28.0, 0.0, 0},              // falling
+    {16.0, 0.0, 10.0, 0.11, 30, 0, 1},                     // top clear
+    {10, 5, 100, 0.11, 30, 80, 0},                         // force at top
+    {10, 20, 30, 0.12, 30, 45, 0},                         // steeper than PHI
+    {15, 10, 20, 0.12, 34, 26.5651, 0.3},                  // planes close
+    {37.124, 12.315, 37.334, 0.091, 44.992, -44.992, 1.641},
+    {1e6, 3e6, 1.5e6, 1e10, 30, 10, 1e12},
+    {1e-6, 3e-6, 1.5e-6, 1e-10, 30, 10, 1e-12},
+};
+
+TEST(DrawingScene, NoLabelLiesOnTheLineItNames) {
+  for (const PROBLEM& p : kShapes) {
+    SCOPED_TRACE(testing::Message()
+                 << p.YC << " " << p.XG << " " << p.YG << " " << p.BETA);
+    const Drawn d(p);
+    int named = 0;
+    for (const Item& item : d.scene.items) {
+      const Text* t = std::get_if<Text>(&item.shape);
+      if (t == nullptr) continue;
+      const std::string line = named_line(item, *t);
+      if (line.empty()) continue;
+      SCOPED_TRACE(t->text);
+      const std::vector<std::pair<Point, Point>> pieces = d.segments_of(line);
+      EXPECT_FALSE(pieces.empty()) << line;  // it names what is drawn
+      const Box box = text_box(t->spot, t->text, t->size);
+      for (const auto& [a, b] : pieces) {
+        EXPECT_FALSE(clip_segment(a, b, box).has_value())
+            << line << " from (" << a.x << ", " << a.y << ") to (" << b.x
+            << ", " << b.y << ")";
+      }
+      ++named;
+    }
+    EXPECT_GE(named, 3);  // at least the PHI line, a resultant and the scale
+  }
+}
+
+TEST(DrawingScene, GeometryViewIsCroppedToTheWall) {
+  // Whatever lies beyond 6.5 wall heights ahead of the wall, 5 above the
+  // heel or 3 below it is cut off, with a mark where it leaves the view: it
+  // lying twice as far changes nothing of the scale.
+  struct Case {
+    const char* name;
+    PROBLEM nearer, farther;
+  };
+  const Case cases[] = {
+      {"B far up a slope just under PHI",
+       {10, 1000, 575.772772, 0.11, 30, 29.5, 0},
+       {10, 1000, 584.1, 0.11, 30, 29.9, 0}},
+      {"G far above the wall",
+       {10, 5, 100, 0.11, 30, 80, 0},
+       {10, 5, 200, 0.11, 30, 80, 0}},
+      {"G far below the heel",
+       {16.375, 30, -400, 0.11, 28, 0, 0},
+       {16.375, 30, -800, 0.11, 28, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn nearer(c.nearer), farther(c.farther);
+    EXPECT_FALSE(nearer.of_class("mark").empty());
+    EXPECT_FALSE(farther.of_class("mark").empty());
+    EXPECT_GE(wall_pixels(nearer), 60.0);
+    EXPECT_NEAR(wall_pixels(farther), wall_pixels(nearer), 1e-9);
+  }
+}
+
+TEST(DrawingScene, ScaleBarAndItsLengthStayUnderTheirPanel) {
+  for (const PROBLEM& p : kShapes) {
+    SCOPED_TRACE(testing::Message() << p.YC << " " << p.XG << " " << p.YG);
+    const Drawn d(p);
+    const std::vector<std::pair<Point, Point>> bar = d.segments_of("scale-bar");
+    const Text* label = d.only<Text>("scale-bar-label");
+    ASSERT_EQ(bar.size(), 3u);  // the bar and its two ends
+    ASSERT_NE(label, nullptr);
+    // From the panel's left edge, at most a third of its width, with its
+    // length beside its right end, and all of it below the panel.
+    EXPECT_EQ(bar[0].first.x, kGeometryBox.left);
+    EXPECT_GT(bar[0].second.x, bar[0].first.x);
+    EXPECT_LE(bar[0].second.x - kGeometryBox.left,
+              kGeometryBox.width() / 3.0 + 1e-9);
+    for (const auto& [a, b] : bar) {
+      for (const Point q : {a, b}) {
+        EXPECT_TRUE(q.x >= kGeometryBox.left && q.x <= kGeometryBox.right &&
+                    q.y > kGeometryBox.bottom && q.y < kLegendTop)
+            << q.x << ", " << q.y;
+      }
+    }
+    const Box box = text_box(label->spot, label->text, label->size);
+    EXPECT_GE(box.left, bar[0].second.x);
+    EXPECT_LE(box.left - bar[0].second.x, 12.0);
+    EXPECT_LE(box.right, kGeometryBox.right);
+    EXPECT_GT(box.top, kGeometryBox.bottom);
+    EXPECT_LT(box.bottom, kLegendTop);
   }
 }
 

@@ -103,5 +103,34 @@ TEST(WallPressure, QuotesTheExactPressureAtTheTopEachKinkAndTheHeel) {
   }
 }
 
+TEST(WallPressure, NoneWhereItsDifferencesAreLostInRounding) {
+  struct Case {
+    const char* name;
+    PROBLEM p;
+    bool unresolved;
+  };
+  const Case cases[] = {
+      // The ground falls 1e100 ft to G within 3.75 ft: P's differences over
+      // a ten-thousandth of the wall are rounding, and once gave a pressure
+      // of -1.157e84 ksf.
+      {"a wall 1e100 ft tall",
+       {1e100, 3.75, 18.25, 0.11, 28, 26.5651, 1.5},
+       true},
+      {"the tallest wall a double holds",
+       {1.7976931348623157e308, 3.75, 18.25, 0.11, 28, 26.5651, 1.5},
+       true},
+      // Scaled as a whole, a problem keeps its pressure.
+      {"huge", {1e300, 3e300, 1.5e300, 1e-300, 30, 10, 1e300}, false},
+      {"default", default_problem(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WallPressure w = wall_pressure(c.p, 120);
+    EXPECT_EQ(w.unresolved, c.unresolved);
+    EXPECT_EQ(w.curve.empty(), c.unresolved);
+    EXPECT_EQ(w.marked.empty(), c.unresolved);
+  }
+}
+
 }  // namespace
 }  // namespace wall::check

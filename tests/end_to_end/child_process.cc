@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -84,6 +85,9 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
 
   pid_ = ::fork();
   if (pid_ == 0) {
+    // A test ended from outside (by its time limit) takes the program with
+    // it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     if (mode == Stdin::File) {
       const int fd = ::open(input_file.c_str(), O_RDONLY);

@@ -200,6 +200,39 @@ function compareDefaultProblem(M) {
   });
 }
 
+// Problems at the ends of the double range, which wedge's keyboard cannot
+// take: the page's check and drawing against wedge-check --values. A drawing
+// that ran on without end would abort the module.
+function compareExtremeForms(M) {
+  const cases = [
+    ["YC the largest double",
+      ["1.7976931348623157e308", "3.75", "18.25", ".11", "28", "26.5651", "1.5"]],
+    ["every length the largest double",
+      ["1.7976931348623157e308", "1.7976931348623157e308",
+        "1.7976931348623157e308", ".11", "28", "26.5651", "1.5"]],
+    ["subnormal lengths", ["4.9e-324", "9.9e-324", "1.5e-323", ".11", "28", "0", "0"]],
+    // YC -0 is the keyboard's 0, the default problem: XG and BETA are -0.
+    ["-0 lengths", ["16.375", "-0", "16.375", ".11", "28", "-0", "1.5"]],
+  ];
+  for (const [what, fields] of cases) {
+    check(`form: ${what}`, () => {
+      const page = JSON.parse(M.solveForm(fields, "us", "", clock));
+      assert.deepStrictEqual(page.field_errors, []);
+      const dir = freshDir();
+      try {
+        const table = run(checkPath,
+            ["--values", fields.join(" "), "--svg", "drawings"], dir);
+        assert.strictEqual(page.check.heading + page.check.row,
+            table.stdout.split("\n").slice(0, 3).join("\n") + "\n");
+        assert.strictEqual(page.svg,
+            fs.readFileSync(path.join(dir, "drawings", "values-1.svg"), "latin1"));
+      } finally {
+        fs.rmSync(dir, {recursive: true});
+      }
+    });
+  }
+}
+
 function compareBadFields(M) {
   const cases = [
     [["abc", "3.75", "18.25", "0.11", "30", "26.5651", "1.5"], [0]],
@@ -411,6 +444,7 @@ createWedge().then((M) => {
   for (const [what, fields] of formCases) compareForm(M, what, fields);
   compareSi(M);
   compareDefaultProblem(M);
+  compareExtremeForms(M);
   compareBadFields(M);
   for (const [what, content] of fileCases) compareFile(M, what, content);
   compareStop(M);
