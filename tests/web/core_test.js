@@ -224,8 +224,8 @@ function compareExtremeForms(M) {
             ["--values", fields.join(" "), "--svg", "drawings"], dir);
         assert.strictEqual(page.check.heading + page.check.row,
             table.stdout.split("\n").slice(0, 3).join("\n") + "\n");
-        assert.strictEqual(page.svg,
-            fs.readFileSync(path.join(dir, "drawings", "values-1.svg"), "latin1"));
+        assert.strictEqual(page.svg, asFormDrawing(
+            fs.readFileSync(path.join(dir, "drawings", "values-1.svg"), "latin1")));
       } finally {
         fs.rmSync(dir, {recursive: true});
       }
