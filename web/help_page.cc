@@ -54,8 +54,15 @@ std::string flag_list() {
     html += "  <dt id=\"flag-" + name + "\"><code>" + name + "</code> " +
             "<span class=\"when\">" + escaped(guide.when) + "</span></dt>\n";
     html += "  <dd data-flag=\"" + name + "\">\n";
-    html += paragraph("meaning", "", guide.meaning);
-    html += paragraph("action", "What to do: ", guide.action);
+    // Where the form has words of its own, the file's are said to be
+    // the file's.
+    html += paragraph(
+        "meaning",
+        guide.form_meaning.empty() ? "" : "In a file: ", guide.meaning);
+    html += paragraph(
+        "action",
+        guide.form_action.empty() ? "What to do: " : "What to do in a file: ",
+        guide.action);
     if (!guide.form_meaning.empty()) {
       html += paragraph("form-meaning", "On the form: ", guide.form_meaning);
     }

@@ -921,7 +921,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual([f["name"] for f in flags], [name for name, _ in programs])
         for flag in flags:
             self.assertGreater(len(flag["texts"].get("meaning", "")), 20, flag["name"])
-            self.assertTrue(flag["texts"].get("action", "").startswith("What to do: "))
+            self.assertTrue(flag["texts"].get("action", "").startswith("What to do"))
 
     def test_documents_are_pages_reachable_from_the_page(self):
         docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
