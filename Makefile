@@ -31,15 +31,15 @@ build-asan: setup
 
 # The page: the portable core built with Debian's emscripten into wedge.js
 # and wedge.wasm, the page's own files from web/static, and the help and
-# the documents written at build time (build/web-cmake/web/pages), all in
-# build/web and nothing else there.
+# the documents written at build time (build/web-cmake/web/wasm/pages), all
+# in build/web and nothing else there.
 web: setup
 	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 	@rm -rf build/web && mkdir -p build/web
-	@cp build/web-cmake/web/wedge.js build/web-cmake/web/wedge.wasm build/web/
+	@cp build/web-cmake/web/wasm/wedge.js build/web-cmake/web/wasm/wedge.wasm build/web/
 	@if [ -d web/static ]; then cp -R web/static/. build/web/; fi
-	@cp -R build/web-cmake/web/pages/. build/web/
+	@cp -R build/web-cmake/web/wasm/pages/. build/web/
 	@du -cb build/web/* | tail -n 1 | awk '{print "build/web: " $$1 " bytes"}'
 
 # Rewrites the sizes of the page's files that docs/web.md quotes from the

@@ -16,9 +16,9 @@
 
 namespace {
 
-using wall::solver::PROBLEM;
-using wall::solver::Wall;
-using wall::solver::WallAnalysis;
+using wedge::solver::PROBLEM;
+using wedge::solver::Wall;
+using wedge::solver::WallAnalysis;
 
 PROBLEM problem(int index) {
   if (index == 0) {  // the default problem
@@ -63,8 +63,8 @@ void run(benchmark::State& state, const Wall& w) {
 }
 
 void BM_FixedColumnWall(benchmark::State& state) {
-  run<wall::solver::analyse>(
-      state, wall::solver::wall_of(problem(static_cast<int>(state.range(0)))));
+  run<wedge::solver::analyse>(
+      state, wedge::solver::wall_of(problem(static_cast<int>(state.range(0)))));
 }
 BENCHMARK(BM_FixedColumnWall)->Arg(0)->Arg(1);
 
@@ -73,8 +73,8 @@ void BM_FixedColumnSecondOpinion(benchmark::State& state) {
   double out[2] = {};
   benchmark::DoNotOptimize(out);
   for (auto _ : state) {
-    out[0] = wall::solver::maximize_thrust(p).PAH;
-    out[1] = wall::solver::find_resultant_height(p);
+    out[0] = wedge::solver::maximize_thrust(p).PAH;
+    out[1] = wedge::solver::find_resultant_height(p);
     benchmark::ClobberMemory();
   }
   walls_per_second(state);
@@ -82,18 +82,18 @@ void BM_FixedColumnSecondOpinion(benchmark::State& state) {
 BENCHMARK(BM_FixedColumnSecondOpinion)->Arg(0)->Arg(1);
 
 void BM_FixedColumnWallByPlanes(benchmark::State& state) {
-  run<wall::solver::analyse_by_planes>(
-      state, wall::solver::wall_of(problem(static_cast<int>(state.range(0)))));
+  run<wedge::solver::analyse_by_planes>(
+      state, wedge::solver::wall_of(problem(static_cast<int>(state.range(0)))));
 }
 BENCHMARK(BM_FixedColumnWallByPlanes)->Arg(0)->Arg(1);
 
 void BM_BusyWall(benchmark::State& state) {
-  run<wall::solver::analyse>(state, busy_wall());
+  run<wedge::solver::analyse>(state, busy_wall());
 }
 BENCHMARK(BM_BusyWall);
 
 void BM_BusyWallThrust(benchmark::State& state) {
-  run<wall::solver::thrust_by_planes>(state, busy_wall());
+  run<wedge::solver::thrust_by_planes>(state, busy_wall());
 }
 BENCHMARK(BM_BusyWallThrust);
 

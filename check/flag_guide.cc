@@ -1,6 +1,6 @@
 #include "check/flag_guide.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string_view form_action(const FlagGuide& guide) {
   return guide.form_action.empty() ? guide.action : guide.form_action;
 }
 
-}  // namespace wall::check
+}  // namespace wedge::check

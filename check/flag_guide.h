@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace wall::check {
+namespace wedge::check {
 
 // The tolerance, in percent, of a run that sets none.
 inline constexpr double kDefaultTolerance = 1.0;
@@ -32,4 +32,4 @@ const FlagGuide* find_flag_guide(std::string_view name);
 std::string_view form_meaning(const FlagGuide& guide);
 std::string_view form_action(const FlagGuide& guide);
 
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace wall::check {
+namespace wedge::check {
 
 namespace {
 
@@ -157,4 +157,4 @@ std::string blank_names(const SecondOpinion& o, std::string_view separator) {
   return names;
 }
 
-}  // namespace wall::check
+}  // namespace wedge::check

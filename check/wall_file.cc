@@ -11,7 +11,7 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
-namespace wall::check {
+namespace wedge::check {
 
 namespace {
 
@@ -541,4 +541,4 @@ bool is_wall_file(std::string_view name, std::string_view head) {
   return false;
 }
 
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -34,7 +34,7 @@
 #include "check/unit_system.h"
 #include "solver/general_wall.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 // The water's unit weight where a file leaves it out: k/ft3, kN/m3.
 inline constexpr double kWaterUnitWeightUs = 0.0624;
@@ -84,4 +84,4 @@ std::string describe_wall_file_error(std::string_view file,
 // opens a wall file (`units =`, `[sheet]` or `[[wall]]`).
 bool is_wall_file(std::string_view name, std::string_view head);
 
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -7,7 +7,7 @@
 
 #include "report/decimal_text.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 namespace {
 
@@ -295,4 +295,4 @@ std::string describe_fault(const RecordParse& parse) {
   return text;
 }
 
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -17,7 +17,7 @@
 
 #include "report/field_layout.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 using report::FieldLayout;
 
@@ -88,4 +88,4 @@ std::size_t columns_read(FieldLayout layout);
 // REQUIRES: parse.fault != FieldFault::None.
 std::string describe_fault(const RecordParse& parse);
 
-}  // namespace wall::io
+}  // namespace wedge::io

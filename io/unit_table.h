@@ -18,11 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "io/numbers.h"
-#include "io/posix_io.h"
+#include "io/file_use.h"
+#include "io/unit_and_error_numbers.h"
 #include "report/record_writer.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 enum class FileStatus {
   Old,  // the file must exist
@@ -111,4 +111,4 @@ std::optional<CloseFailure> close_connected_units();
 // for it and then closes the unit, keeping the file's last line whole.
 void close_idle_units();
 
-}  // namespace wall::io
+}  // namespace wedge::io

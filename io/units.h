@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "io/numbers.h"
+#include "io/unit_and_error_numbers.h"
 #include "io/unit_table.h"
 #include "report/record_writer.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 // Returns the file name that a 24-character name record denotes: a UTF-8
 // character cut short by the record's end dropped, then leading and
@@ -43,4 +43,4 @@ bool file_exists(std::string_view name_record);
 // with its run-time error.
 report::RecordSink& output_unit(int unit);
 
-}  // namespace wall::io
+}  // namespace wedge::io

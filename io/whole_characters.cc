@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace wall::io {
+namespace wedge::io {
 
 namespace {
 
@@ -34,4 +34,4 @@ std::string_view without_cut_character(std::string_view text) {
   return text;
 }
 
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -1,6 +1,6 @@
 #include "python/arguments.h"
 
-namespace wall::python {
+namespace wedge::python {
 
 using namespace pybind11::literals;
 
@@ -144,4 +144,4 @@ py::object as_result(py::array_t<double> array) {
   return array;
 }
 
-}  // namespace wall::python
+}  // namespace wedge::python

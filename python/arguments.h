@@ -18,7 +18,7 @@
 #include "python/broadcast.h"
 #include "solver/wedge_solver.h"
 
-namespace wall::python {
+namespace wedge::python {
 
 namespace py = pybind11;
 
@@ -123,4 +123,4 @@ std::array<py::object, sizeof...(Values)> objects(Values&&... values) {
 extern template Arguments<7> arguments(const std::array<py::object, 7>&);
 extern template Arguments<8> arguments(const std::array<py::object, 8>&);
 
-}  // namespace wall::python
+}  // namespace wedge::python

@@ -4,7 +4,7 @@
 
 #pragma once
 
-namespace wall::python {
+namespace wedge::python {
 
 inline constexpr const char* kModuleDoc =
     R"(The solver of the wedge program, for studies in Python.
@@ -97,4 +97,4 @@ seven numbers, or a record holding a NUL byte.
 Attributes: file (the path as given), line (of the record, from 1),
 column (of the byte at fault, from 1) and reason (what is wrong there).)";
 
-}  // namespace wall::python
+}  // namespace wedge::python

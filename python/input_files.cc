@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "io/field_parsing.h"
-#include "io/posix_io.h"
+#include "io/posix/posix_io.h"
 #include "python/arguments.h"
 
-namespace wall::python {
+namespace wedge::python {
 
 namespace {
 
@@ -126,4 +126,4 @@ ProblemIterator read_problems(const py::object& path) {
   return problems;
 }
 
-}  // namespace wall::python
+}  // namespace wedge::python

@@ -11,7 +11,7 @@
 #include "python/records.h"
 #include "run/problem_file.h"
 
-namespace wall::python {
+namespace wedge::python {
 
 // The problems of one open file, which it owns and closes when it is done.
 class ProblemIterator {
@@ -42,4 +42,4 @@ class ProblemIterator {
 // its first read waits, where signals are seen.
 ProblemIterator read_problems(const py::object& path);
 
-}  // namespace wall::python
+}  // namespace wedge::python

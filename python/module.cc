@@ -20,7 +20,7 @@
 #include "solver/largest_thrust.h"
 #include "solver/wedge_solver.h"
 
-namespace wall::python {
+namespace wedge::python {
 
 namespace {
 
@@ -233,10 +233,10 @@ void define_functions(py::module_& m) {
 
 }  // namespace
 
-}  // namespace wall::python
+}  // namespace wedge::python
 
 PYBIND11_MODULE(_wedge, m) {
-  using namespace wall::python;
+  using namespace wedge::python;
   m.doc() = kModuleDoc;
   py::object input_error =
       py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace wall::python {
+namespace wedge::python {
 
 using solver::TRIAL;
 
@@ -99,4 +99,4 @@ Problem problem_of_state(const py::tuple& items) {
   return p;
 }
 
-}  // namespace wall::python
+}  // namespace wedge::python

@@ -12,7 +12,7 @@
 #include "python/records.h"
 #include "solver/wedge_solver.h"
 
-namespace wall::python {
+namespace wedge::python {
 
 // Refuses with ValueError a state of other than `size` items.
 void check_state(const py::tuple& state, std::size_t size, const char* type);
@@ -29,4 +29,4 @@ LargestThrust largest_thrust_of_state(const py::tuple& items);
 py::tuple problem_state(const Problem& p);
 Problem problem_of_state(const py::tuple& items);
 
-}  // namespace wall::python
+}  // namespace wedge::python

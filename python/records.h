@@ -10,7 +10,7 @@
 
 #include "solver/wedge_solver.h"
 
-namespace wall::python {
+namespace wedge::python {
 
 namespace py = pybind11;
 
@@ -64,4 +64,4 @@ inline const Field<solver::PROBLEM> kValueFields[] = {
     {"WSC", &solver::PROBLEM::WSC, "surcharge beyond G, ksf"},
 };
 
-}  // namespace wall::python
+}  // namespace wedge::python

@@ -12,7 +12,7 @@
 #include "solver/largest_thrust.h"
 #include "solver/problem.h"
 
-namespace wall::solver {
+namespace wedge::solver {
 
 namespace {
 
@@ -838,4 +838,4 @@ double wall_plane_thrust(const Wall& w, double PLANE) {
   return p.P == -kInfinity ? kNaN : p.P;
 }
 
-}  // namespace wall::solver
+}  // namespace wedge::solver

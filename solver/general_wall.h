@@ -49,7 +49,7 @@
 
 #include "solver/problem.h"
 
-namespace wall::solver {
+namespace wedge::solver {
 
 // A point of the ground, from C: x into the soil, y up.
 struct GroundPoint {
@@ -195,4 +195,4 @@ WallAnalysis thrust_by_planes(const Wall& wall);
 // no-check. The curve whose top analyse finds.
 double wall_plane_thrust(const Wall& wall, double PLANE);
 
-}  // namespace wall::solver
+}  // namespace wedge::solver

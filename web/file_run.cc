@@ -9,7 +9,7 @@
 #include "run/solver_lines.h"
 #include "web/json_text.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 namespace {
 
@@ -246,4 +246,4 @@ std::string FileRun::answer(bool done) {
   return json;
 }
 
-}  // namespace wall::web
+}  // namespace wedge::web

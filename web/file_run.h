@@ -13,14 +13,14 @@
 
 #include "check/second_opinion.h"
 #include "check/unit_system.h"
-#include "io/numbers.h"
 #include "io/record_splitter.h"
+#include "io/unit_and_error_numbers.h"
 #include "run/problem_reader.h"
 #include "run/stamps.h"
 #include "web/page_answers.h"
 #include "web/text_sink.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 class FileRun {
  public:
@@ -96,4 +96,4 @@ class FileRun {
   std::string errors_;
 };
 
-}  // namespace wall::web
+}  // namespace wedge::web

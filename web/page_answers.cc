@@ -5,8 +5,8 @@
 
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
-#include "check/svg_output.h"
 #include "check/table_output.h"
+#include "drawing/svg_output.h"
 #include "io/field_parsing.h"
 #include "run/input_layouts.h"
 #include "run/solver_lines.h"
@@ -14,7 +14,7 @@
 #include "web/json_text.h"
 #include "web/text_sink.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 namespace {
 
@@ -233,4 +233,4 @@ std::string solve_form(const std::vector<std::string>& fields,
   return json + "}";
 }
 
-}  // namespace wall::web
+}  // namespace wedge::web

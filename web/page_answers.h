@@ -16,7 +16,7 @@
 #include "check/second_opinion.h"
 #include "check/unit_system.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 // The browser's local clock: year, month 1-12, day, hour, minute, second.
 using Clock = std::array<int, 6>;
@@ -59,4 +59,4 @@ std::string figures_json(const check::SecondOpinion& opinion);
 // The names of the set flags as a JSON array of strings.
 std::string flag_names_json(const check::SecondOpinion& opinion);
 
-}  // namespace wall::web
+}  // namespace wedge::web

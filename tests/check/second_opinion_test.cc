@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wedge::check {
 namespace {
 
 using solver::PROBLEM;
@@ -354,4 +354,4 @@ TEST(FlagNames, KeepTheirOrder) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wedge::check {
 namespace {
 
 // The example of the wall file's documentation, every table used.
@@ -210,4 +210,4 @@ TEST(WallFile, TellsAWallFileByNameOrFirstLine) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::testing {
+namespace wedge::testing {
 
 TempDir::TempDir() {
   std::string pattern =
@@ -296,4 +296,4 @@ std::string mask_stamps(std::string report) {
   return report;
 }
 
-}  // namespace wall::testing
+}  // namespace wedge::testing

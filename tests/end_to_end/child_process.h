@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace wall::testing {
+namespace wedge::testing {
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
@@ -144,4 +144,4 @@ RunResult run_program(const std::string& program,
 // well-formed header comes back unchanged.
 std::string mask_stamps(std::string report);
 
-}  // namespace wall::testing
+}  // namespace wedge::testing

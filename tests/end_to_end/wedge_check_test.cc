@@ -22,7 +22,7 @@
 
 #include "tests/end_to_end/child_process.h"
 
-namespace wall::testing {
+namespace wedge::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -1203,4 +1203,4 @@ TEST(WedgeCheck, ExtremeProblemsAreDrawnInBoundedMemory) {
 }
 
 }  // namespace
-}  // namespace wall::testing
+}  // namespace wedge::testing

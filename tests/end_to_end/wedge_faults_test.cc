@@ -27,7 +27,7 @@
 
 #include "tests/end_to_end/fault_runs.h"
 
-namespace wall::testing {
+namespace wedge::testing {
 namespace {
 
 // What the user sees after a fault.
@@ -541,4 +541,4 @@ TEST(WedgeFaultCases, DocumentShowsTheCases) {
 }
 
 }  // namespace
-}  // namespace wall::testing
+}  // namespace wedge::testing

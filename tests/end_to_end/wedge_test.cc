@@ -22,7 +22,7 @@
 #include "tests/end_to_end/child_process.h"
 #include "tests/end_to_end/fault_runs.h"
 
-namespace wall::testing {
+namespace wedge::testing {
 namespace {
 
 const std::string kInputFilePrompt =
@@ -981,4 +981,4 @@ TEST(ConsoleEvents, InterruptWhileAReportRecordIsWritten) {
 }
 
 }  // namespace
-}  // namespace wall::testing
+}  // namespace wedge::testing

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 using report::A;
@@ -363,4 +363,4 @@ TEST(ParseFields, CharacterFieldsTakeTheLastOfTheirColumns) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

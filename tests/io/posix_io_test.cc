@@ -1,4 +1,4 @@
-#include "io/posix_io.h"
+#include "io/posix/posix_io.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 // The texts one after the other. (GCC 12 warns falsely about operator+ on a
@@ -252,4 +252,4 @@ TEST(RecordSource, RetriesAReadInterruptedByASignal) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

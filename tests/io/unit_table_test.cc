@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 using report::CarriageControl;
@@ -224,4 +224,4 @@ TEST(UnitTable, RefusedOpensMapToTheirErrors) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 TEST(FileName, TrimsTheRecordAndMakesItAbsolute) {
@@ -32,4 +32,4 @@ TEST(FileName, TrimsTheRecordAndMakesItAbsolute) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

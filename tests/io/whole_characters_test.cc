@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 TEST(WithoutCutCharacter, DropsOnlyACharacterCutShortAtTheEnd) {
@@ -34,4 +34,4 @@ TEST(WithoutCutCharacter, DropsOnlyACharacterCutShortAtTheEnd) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -15,7 +15,7 @@
 
 #include "solver/largest_thrust.h"
 
-namespace wall::solver {
+namespace wedge::solver {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -611,4 +611,4 @@ TEST(GeneralWall, GeneralSearchAgreesWithTheFixedColumnSecondOpinion) {
 }
 
 }  // namespace
-}  // namespace wall::solver
+}  // namespace wedge::solver
