@@ -11,6 +11,7 @@
 #include "check/posix/stop_signals.h"
 #include "check/wall_file.h"
 #include "check/wall_output.h"
+#include "drawing/wall_drawing.h"
 
 namespace wedge::check {
 
@@ -36,9 +37,10 @@ int read_to_end(int fd, std::string& text) {
   }
 }
 
-// Checks wall `number` of `file`.
-void check_wall(const InputRun& run, std::string_view file, int number,
-                const WallEntry& entry, const WallTable& table) {
+// Checks wall `number` of `file`, input `index`, labelled by `units`.
+void check_wall(const InputRun& run, std::size_t index, std::string_view file,
+                int number, const WallEntry& entry, const WallTable& table,
+                const UnitLabels& units) {
   const solver::WallAnalysis a = solver::analyse(entry.wall);
   const Flags flags = wall_flags(entry.wall, a);
   ++run.tally.problems;
@@ -49,13 +51,18 @@ void check_wall(const InputRun& run, std::string_view file, int number,
   if (run.outputs.has_table()) {
     run.outputs.table_row(table.row(file, number, entry.title, a, flags));
   }
+  if (run.outputs.draws()) {
+    const std::string names = flag_names(flags);
+    run.outputs.drawing(index, number,
+                        svg_wall_drawing({file, number, entry.title, entry.wall,
+                                          a, units, names}));
+  }
 }
 
 }  // namespace
 
 void check_wall_file(const InputRun& run, std::size_t index,
                      const std::string& name, int fd) {
-  (void)index;  // the stem of its drawings, once walls are drawn
   std::string text;
   if (const int error = read_to_end(fd, text); error != 0) {
     if (error == EINTR && stop_requested()) return;
@@ -69,17 +76,10 @@ void check_wall_file(const InputRun& run, std::size_t index,
     ++run.tally.failed_inputs;
     return;
   }
-  if (run.outputs.draws()) {
-    run.tally.failed = true;
-    run.outputs.print_error(
-        name +
-        ": --svg: drawings of wall files are not made yet; its walls "
-        "are checked without them");
-  }
   const WallTable table(run.outputs.file_width(), units, run.line.titles);
   int number = 0;
   for (const WallEntry& entry : file.walls) {
-    check_wall(run, name, ++number, entry, table);
+    check_wall(run, index, name, ++number, entry, table, units);
     if (stop_requested()) return;
   }
   if (file.error) {

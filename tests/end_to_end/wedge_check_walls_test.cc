@@ -330,11 +330,6 @@ TEST(WedgeCheckWalls, KindsExitStatusesAndOutputsThatCannotBeMade) {
       {{"good.toml", "flagged.toml"}, 1, "", 8},
       // A fixed-column file and a wall file, each under its own heading.
       {{"ONE.DAT", "good.toml"}, 1, "", 8},
-      {{"good.toml", "--svg", "drawings"},
-       2,
-       "wedge-check: good.toml: --svg: drawings of wall files are not made "
-       "yet; its walls are checked without them\n",
-       4},
       // One CSV holds rows of one kind.
       {{"ONE.DAT", "good.toml", "--csv", "out.csv"},
        2,
@@ -350,6 +345,18 @@ TEST(WedgeCheckWalls, KindsExitStatusesAndOutputsThatCannotBeMade) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(lines_of(r.out).size(), c.table_lines) << r.out;
   }
+  // A drawing of each wall, named as a problem's is.
+  const RunResult drawn =
+      check(dir, {"good.toml", "flagged.toml", "--svg", "d"});
+  EXPECT_EQ(drawn.status, 1) << drawn.err;
+  EXPECT_EQ(drawn.err, "");
+  for (const char* name : {"d/good-1.svg", "d/flagged-1.svg"}) {
+    const std::string svg = dir.read(name);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << name;
+    EXPECT_TRUE(svg.ends_with("</svg>\n")) << name;
+  }
+  EXPECT_NE(dir.read("d/flagged-1.svg").find("no active wedge"),
+            std::string::npos);
   ChildOptions options;
   options.mode = Stdin::File;
   options.program = WEDGE_CHECK_PATH;
