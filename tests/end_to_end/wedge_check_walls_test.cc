@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -365,6 +367,28 @@ TEST(WedgeCheckWalls, KindsExitStatusesAndOutputsThatCannotBeMade) {
   const RunResult in = child.finish();
   EXPECT_EQ(in.status, 0) << in.err;
   EXPECT_EQ(in.out.rfind("file,wall,MAX_P,", 0), 0u) << in.out;
+}
+
+TEST(WedgeCheckWalls, ReadmeShowsWhatItPrints) {
+  const auto contents = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(file),
+                       std::istreambuf_iterator<char>()};
+  };
+  const std::string readme = contents(README_PATH);
+  const std::size_t at = readme.find("### Wall files");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t open = readme.find("```\n", at) + 4;
+  const std::size_t close = readme.find("\n```", open);
+  const std::string block = readme.substr(open, close - open + 1);
+  const std::string command =
+      "$ cd examples && ../build/release/wedge-check walls.toml\n";
+  ASSERT_EQ(block.substr(0, command.size()), command);
+  TempDir dir;
+  dir.write("walls.toml", contents(std::string(EXAMPLES_DIR) + "/walls.toml"));
+  const RunResult r = check(dir, {"walls.toml"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(block.substr(command.size()), r.out);
 }
 
 }  // namespace
