@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -359,6 +360,22 @@ TEST(WedgeCheckWalls, KindsExitStatusesAndOutputsThatCannotBeMade) {
   }
   EXPECT_NE(dir.read("d/flagged-1.svg").find("no active wedge"),
             std::string::npos);
+  // A wall file is read whole: one that never ends is cut off, in bounded
+  // memory.
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.toml");
+  ChildOptions limited;
+  limited.program = WEDGE_CHECK_PATH;
+  limited.arguments = {"zero.toml"};
+#if !defined(__SANITIZE_ADDRESS__)  // its shadow memory takes terabytes
+  limited.memory_limit = 512L << 20;
+#endif
+  Child endless(dir.path(), "", limited);
+  const RunResult zero = endless.finish();
+  EXPECT_EQ(zero.status, 2);
+  EXPECT_EQ(zero.err,
+            "wedge-check: zero.toml: over 64 MiB, too large for a wall file; "
+            "not checked\n");
+
   ChildOptions options;
   options.mode = Stdin::File;
   options.program = WEDGE_CHECK_PATH;
