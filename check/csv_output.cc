@@ -35,7 +35,7 @@ std::string csv_text_field(std::string_view text) {
   return csv_field(text);
 }
 
-std::string shortest_text(double x) {
+std::string number_text(double x) {
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
   return report::shortest_text(x);
@@ -48,7 +48,7 @@ std::string csv_row(std::string_view file, int number, std::string_view title,
   row += std::to_string(number);
   for (const double x : {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC}) {
     row += ',';
-    row += shortest_text(x);
+    row += number_text(x);
   }
   const double NaN = solver::kNaN;
   const solver::TRIAL* const t = o.converged ? &*o.converged : nullptr;
@@ -59,7 +59,7 @@ std::string csv_row(std::string_view file, int number, std::string_view title,
   };
   for (const double x : figures) {
     row += ',';
-    if (!std::isnan(x)) row += shortest_text(x);
+    if (!std::isnan(x)) row += number_text(x);
   }
   row += ',';
   row += flag_names(o.flags);

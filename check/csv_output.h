@@ -26,9 +26,10 @@ std::string csv_field(std::string_view text);
 // goes before it.
 std::string csv_text_field(std::string_view text);
 
-// Returns the shortest text that reads back to `x`: "inf" and "-inf" for
-// the infinities, "nan" for any NaN whatever its sign.
-std::string shortest_text(double x);
+// Returns the text of any `x`: for a finite one the shortest that reads
+// back to it (report::shortest_text), "inf" and "-inf" for the infinities,
+// "nan" for any NaN whatever its sign.
+std::string number_text(double x);
 
 // The row of problem `number` of `file`, CR LF included: the values as
 // read (every one a number, inf, -inf or nan), wedge's trial and results

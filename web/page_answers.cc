@@ -40,7 +40,7 @@ std::string significant_text(double value, int digits) {
 
 // The largest double, to every digit it takes.
 std::string largest_value_text() {
-  return check::shortest_text(std::numeric_limits<double>::max());
+  return check::number_text(std::numeric_limits<double>::max());
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -207,7 +207,7 @@ std::string solve_form(const std::vector<std::string>& fields,
   for (std::size_t i = 0; i < 7; ++i) {
     if (i > 0) json += ',';
     // A value in SI may lie beyond a double once in the program's units.
-    json += json_string(check::shortest_text(shown[i]));
+    json += json_string(check::number_text(shown[i]));
   }
   json += "],\"values_shown\":[";
   for (std::size_t i = 0; i < 7; ++i) {
