@@ -3,13 +3,19 @@
 #include <cmath>
 
 #include "report/decimal_text.h"
+#include "run/input_layouts.h"
 
 namespace wedge::check {
 
 std::string csv_header() {
-  return "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
-         "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags,no_check,"
-         "blank_fields,title\r\n";
+  std::string header = "file,problem";
+  for (const std::string_view name : run::kValueNames) {
+    header += ',';
+    header += name;
+  }
+  return header +
+         ",THETA,PAH,MOT,XB,RATIO,MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,"
+         "MAX_MOT,flags,no_check,blank_fields,title\r\n";
 }
 
 std::string csv_field(std::string_view text) {
@@ -46,7 +52,7 @@ std::string csv_row(std::string_view file, int number, std::string_view title,
   std::string row = csv_field(file);
   row += ',';
   row += std::to_string(number);
-  for (const double x : {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC}) {
+  for (const double x : run::problem_values(p)) {
     row += ',';
     row += number_text(x);
   }

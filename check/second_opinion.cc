@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "check/flag_guide.h"
+#include "run/input_layouts.h"
 
 namespace wedge::check {
 
@@ -142,13 +143,11 @@ std::string_view no_check_reason(const SecondOpinion& o) {
 }
 
 std::string blank_names(const SecondOpinion& o, std::string_view separator) {
-  static constexpr const char* kNames[] = {"YC",  "XG",   "YG", "GAMMA",
-                                           "PHI", "BETA", "WSC"};
   std::string names;
-  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+  for (std::size_t i = 0; i < run::kValueNames.size(); ++i) {
     if ((o.blank >> i & 1u) == 0) continue;
     if (!names.empty()) names += separator;
-    names += kNames[i];
+    names += run::kValueNames[i];
   }
   return names;
 }

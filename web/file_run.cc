@@ -48,8 +48,8 @@ void FileRun::add_error(std::uint64_t line, std::uint64_t column,
   if (!errors_.empty()) errors_ += ',';
   errors_ += "{\"line\":" + std::to_string(line) +
              ",\"column\":" + std::to_string(column) +
-             ",\"reason\":" + json_string(reason) +
-             ",\"message\":" + json_string("wedge-check: " + message) + "}";
+             ",\"reason\":" + json_string(reason) + ",\"message\":" +
+             json_string(std::string(check::kMessagePrefix) + message) + "}";
 }
 
 void FileRun::check_record(std::uint64_t length) {

@@ -1,10 +1,12 @@
 #include "web/page_answers.h"
 
+#include <array>
 #include <cstdio>
 #include <limits>
 
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
+#include "check/input_messages.h"
 #include "check/table_output.h"
 #include "drawing/svg_output.h"
 #include "io/field_parsing.h"
@@ -17,13 +19,6 @@
 namespace wedge::web {
 
 namespace {
-
-constexpr const char* kFieldNames[7] = {"YC",  "XG",   "YG", "GAMMA",
-                                        "PHI", "BETA", "WSC"};
-
-// The file column of a problem checked alone, as wedge-check --values
-// names it.
-constexpr std::string_view kValuesName = "--values";
 
 // The drawing's heading for the problem of the form, which has no file and
 // no number.
@@ -158,7 +153,7 @@ std::string solve_form(const std::vector<std::string>& fields,
     }
     if (!errors.empty()) errors += ',';
     errors += "{\"index\":" + std::to_string(i) +
-              ",\"name\":" + json_string(kFieldNames[i]) +
+              ",\"name\":" + json_string(run::kValueNames[i]) +
               ",\"message\":" + json_string(read.error) + "}";
   }
   if (!errors.empty()) return "{\"field_errors\":[" + errors + "]}";
@@ -186,7 +181,7 @@ std::string solve_form(const std::vector<std::string>& fields,
   const check::UnitLabels& labels = check::labels_of(units);
   const check::SecondOpinion o =
       check::second_opinion(checked, check::kDefaultTolerance, labels);
-  const check::Table table(kValuesName.size(), labels, false);
+  const check::Table table(check::kValuesName.size(), labels, false);
 
   std::string flags;
   for (const std::string_view name : check::set_flag_names(o.flags)) {
@@ -202,8 +197,7 @@ std::string solve_form(const std::vector<std::string>& fields,
   std::string json = "{\"field_errors\":[],\"default_problem\":";
   json += default_problem ? "true" : "false";
   json += ",\"values\":[";
-  const double shown[7] = {solved.YC,  solved.XG,   solved.YG, solved.GAMMA,
-                           solved.PHI, solved.BETA, solved.WSC};
+  const std::array<double, 7> shown = run::problem_values(solved);
   for (std::size_t i = 0; i < 7; ++i) {
     if (i > 0) json += ',';
     // A value in SI may lie beyond a double once in the program's units.
@@ -224,7 +218,7 @@ std::string solve_form(const std::vector<std::string>& fields,
           ",\"force\":" + json_string(labels.thrust) +
           ",\"moment\":" + json_string(labels.moment) + "}";
   json += ",\"heading\":" + json_string(table.heading());
-  json += ",\"row\":" + json_string(table.row(kValuesName, 1, title, o));
+  json += ",\"row\":" + json_string(table.row(check::kValuesName, 1, title, o));
   json += ",\"figures\":" + figures_json(o);
   json += ",\"flags\":[" + flags + "]";
   json += ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";

@@ -33,8 +33,6 @@ namespace wedge::check {
 
 namespace {
 
-// The name that stands for --values in the file column and the CSV.
-constexpr std::string_view kValuesName = "--values";
 // The input name whose stem names the drawings of --values.
 constexpr const char* kValuesStem = "values";
 constexpr const char* kStandardOutput = "standard output";
@@ -310,7 +308,7 @@ bool CheckRun::prepare() {
 
 void CheckRun::print_error(const std::string& text) {
   if (table_.rows) table_.rows->flush();
-  const std::string line = "wedge-check: " + text + "\n";
+  const std::string line = std::string(kMessagePrefix) + text + "\n";
   // Nothing is left to tell a failure of the standard error to.
   (void)io::write_whole(STDERR_FILENO, line, wait_to_write);
 }

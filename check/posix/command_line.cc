@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "check/flag_guide.h"
+#include "check/input_messages.h"
 #include "io/field_parsing.h"
+#include "run/input_layouts.h"
 
 namespace wedge::check {
 
@@ -35,10 +37,23 @@ std::string footer() {
 
 ParsedCommandLine usage_error(const std::string& what) {
   return {std::nullopt,
-          "wedge-check: " + what +
+          std::string(kMessagePrefix) + what +
               "\nTry 'wedge-check --help' for more information.\n",
           true, 2};
 }
+
+// The names of the seven values, as --values takes them.
+std::string value_names() {
+  std::string names;
+  for (const std::string_view name : run::kValueNames) {
+    if (!names.empty()) names += ' ';
+    names += name;
+  }
+  return names;
+}
+
+// What begins a fault of the text of --values.
+std::string values_error() { return std::string(kValuesName) + ": "; }
 
 std::string in_quotes(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -94,18 +109,18 @@ ValuesRead parse_values(const std::string& text) {
       if (read.fault == io::FieldFault::TooLarge ||
           (read.fault == io::FieldFault::None && !std::isfinite(read.value))) {
         return {std::nullopt,
-                "--values: " + in_quotes(token) + " is not a finite number"};
+                values_error() + in_quotes(token) + " is not a finite number"};
       }
       if (read.fault != io::FieldFault::None || !has_digit(token)) {
         return {std::nullopt,
-                "--values: " + in_quotes(token) + " is not a number"};
+                values_error() + in_quotes(token) + " is not a number"};
       }
       numbers.push_back(read.value);
       piece_has_value = true;
       at = end;
     }
     if (has_commas && !piece_has_value) {
-      return {std::nullopt, "--values: field " +
+      return {std::nullopt, values_error() + "field " +
                                 std::to_string(numbers.size() + 1) +
                                 " is empty"};
     }
@@ -113,7 +128,7 @@ ValuesRead parse_values(const std::string& text) {
     piece_start = comma + 1;
   }
   if (numbers.size() != 7) {
-    return {std::nullopt, "--values: seven numbers are needed, got " +
+    return {std::nullopt, values_error() + "seven numbers are needed, got " +
                               std::to_string(numbers.size()) + " in " +
                               in_quotes(text)};
   }
@@ -155,8 +170,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_flag("--titles", line.titles,
                "show each problem's title record in the table");
   CLI::Option* const values_option =
-      app.add_option("--values", values,
-                     "check one problem: \"YC XG YG GAMMA PHI BETA WSC\"")
+      app.add_option(std::string(kValuesName), values,
+                     "check one problem: \"" + value_names() + "\"")
           ->option_text("TEXT");
   app.add_option("INPUT", line.inputs,
                  "input files in wedge's file layout; - for the standard "
