@@ -20,6 +20,15 @@ namespace wedge::web {
 
 namespace {
 
+// The labels of a system as the members of a JSON object.
+std::string unit_label_members(const check::UnitLabels& labels) {
+  return "\"length\":" + json_string(labels.length) +
+         ",\"weight\":" + json_string(labels.unit_weight) +
+         ",\"pressure\":" + json_string(labels.pressure) +
+         ",\"force\":" + json_string(labels.thrust) +
+         ",\"moment\":" + json_string(labels.moment);
+}
+
 // The drawing's heading for the problem of the form, which has no file and
 // no number.
 constexpr std::string_view kFormHeading = "One problem typed in the form";
@@ -212,11 +221,7 @@ std::string solve_form(const std::vector<std::string>& fields,
   json += ",\"report\":" + json_string(report_file.text());
   json += ",\"check\":{\"units\":" +
           json_string(units == check::UnitSystem::Si ? "si" : "us");
-  json += ",\"unit_labels\":{\"length\":" + json_string(labels.length) +
-          ",\"weight\":" + json_string(labels.unit_weight) +
-          ",\"pressure\":" + json_string(labels.pressure) +
-          ",\"force\":" + json_string(labels.thrust) +
-          ",\"moment\":" + json_string(labels.moment) + "}";
+  json += ",\"unit_labels\":{" + unit_label_members(labels) + "}";
   json += ",\"heading\":" + json_string(table.heading());
   json += ",\"row\":" + json_string(table.row(check::kValuesName, 1, title, o));
   json += ",\"figures\":" + figures_json(o);
@@ -225,6 +230,25 @@ std::string solve_form(const std::vector<std::string>& fields,
   json += ",\"svg\":" + json_string(check::svg_drawing(
                             {kFormHeading, 0, title, checked, o, labels}));
   return json + "}";
+}
+
+std::string value_labels_json() {
+  const auto array = [](const auto& texts) {
+    std::string json = "[";
+    for (const std::string_view text : texts) {
+      if (json.size() > 1) json += ',';
+      json += json_string(text);
+    }
+    return json + "]";
+  };
+  const auto system = [&](check::UnitSystem units) {
+    const check::UnitLabels& labels = check::labels_of(units);
+    return "{" + unit_label_members(labels) +
+           ",\"values\":" + array(check::value_labels(labels)) + "}";
+  };
+  return "{\"names\":" + array(run::kValueNames) +
+         ",\"us\":" + system(check::UnitSystem::Us) +
+         ",\"si\":" + system(check::UnitSystem::Si) + "}";
 }
 
 }  // namespace wedge::web
