@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "solver/wedge_solver.h"
+
 namespace wedge::check {
 namespace {
 
-std::string read_page() {
-  std::ifstream in(MAN_PAGE, std::ios::binary);
+std::string read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -56,7 +58,7 @@ std::string actions_section() {
 // Run with MAN_DOC_UPDATE=1 (make man-doc), the test writes the section
 // into the page instead.
 TEST(ManPage, WhatToDoWhenAFlagFiresIsTheFlagTable) {
-  std::string page = read_page();
+  std::string page = read_file(MAN_PAGE);
   const std::size_t start = page.find(kActionsHeading);
   ASSERT_NE(start, std::string::npos);
   std::size_t end = page.find("\n.SH ", start + 1);
@@ -72,7 +74,7 @@ TEST(ManPage, WhatToDoWhenAFlagFiresIsTheFlagTable) {
 
 // The list of the table's output names every flag in the table's order.
 TEST(ManPage, ListsTheFlagsInTheTablesOrder) {
-  const std::string page = read_page();
+  const std::string page = read_file(MAN_PAGE);
   const std::size_t start = page.find("The flags, in this order:\n");
   const std::size_t end = page.find("\n.SH ", start);
   ASSERT_NE(start, std::string::npos);
@@ -90,6 +92,44 @@ TEST(ManPage, ListsTheFlagsInTheTablesOrder) {
     table.push_back(".B " + name);
   }
   EXPECT_EQ(listed, table);
+}
+
+// The README's table of flags has the table's names in the table's order.
+TEST(Readme, ListsTheFlagsInTheTablesOrder) {
+  const std::string readme = read_file(README_PATH);
+  const std::size_t start = readme.find("| Flag | When |\n");
+  ASSERT_NE(start, std::string::npos);
+  std::vector<std::string> listed;
+  std::istringstream lines(readme.substr(start));
+  std::string line;
+  std::getline(lines, line);  // the heading
+  std::getline(lines, line);  // the rule under it
+  while (std::getline(lines, line) && line.starts_with("| `")) {
+    listed.push_back(line.substr(3, line.find('`', 3) - 3));
+  }
+  std::vector<std::string> table;
+  for (const FlagGuide& guide : flag_guides()) table.emplace_back(guide.name);
+  EXPECT_EQ(listed, table);
+}
+
+// Every text that gives the bound of wedge's search gives the solver's.
+TEST(FlagTexts, GiveTheSolversBoundOfTrials) {
+  const std::string bound =
+      "bound of " + std::to_string(solver::kMaxTrials) + " trials";
+  EXPECT_NE(find_flag_guide("no-convergence")->when.find(bound),
+            std::string_view::npos);
+  for (const char* path : {MAN_PAGE, README_PATH}) {
+    SCOPED_TRACE(path);
+    const std::string text = read_file(path);
+    std::size_t count = 0;
+    for (std::size_t at = text.find("bound of "); at != std::string::npos;
+         at = text.find("bound of ", at + 1)) {
+      EXPECT_EQ(text.compare(at, bound.size(), bound), 0)
+          << text.substr(at, 30);
+      ++count;
+    }
+    EXPECT_GT(count, 0u);
+  }
 }
 
 }  // namespace
