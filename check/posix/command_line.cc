@@ -42,6 +42,17 @@ ParsedCommandLine usage_error(const std::string& what) {
           true, 2};
 }
 
+// "label the numbers in us (ft, k/ft3, ksf; default) or si (...) units".
+std::string units_help() {
+  const auto words = [](UnitSystem system, std::string_view more) {
+    const UnitLabels& l = labels_of(system);
+    return "(" + std::string(l.length) + ", " + std::string(l.unit_weight) +
+           ", " + std::string(l.pressure) + std::string(more) + ")";
+  };
+  return "label the numbers in us " + words(UnitSystem::Us, "; default") +
+         " or si " + words(UnitSystem::Si, "") + " units";
+}
+
 // The names of the seven values, as --values takes them.
 std::string value_names() {
   std::string names;
@@ -163,10 +174,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                      "(default 1)")
           ->option_text("PERCENT");
   CLI::Option* const units_option =
-      app.add_option("--units", units,
-                     "label the numbers in us (ft, k/ft3, ksf; default) or "
-                     "si (m, kN/m3, kPa) units")
-          ->option_text("us|si");
+      app.add_option("--units", units, units_help())->option_text("us|si");
   app.add_flag("--titles", line.titles,
                "show each problem's title record in the table");
   CLI::Option* const values_option =
