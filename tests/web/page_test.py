@@ -10,9 +10,12 @@ Saves screenshots at 360 and 1280 px wide into the output folder.
 
 Usage: page_test.py WEB_DIR PROGRAMS_DIR OUTPUT_DIR [unittest arguments]
 """
+import csv as csv_module
+import io
 import json
 import math
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -61,6 +64,24 @@ def close_numbers(x, y):
 
 def lines(text):
     return text.replace("\r\n", "\n").split("\n")
+
+
+def many_problems(count, seed):
+    """An input file of `count` random walls, as varied as the page meets:
+    level ground, a slope to its end or ending at G, a surcharge or none;
+    about half of them flagged."""
+    rng = random.Random(seed)
+    records = []
+    for i in range(count):
+        yc, phi = rng.uniform(5.0, 40.0), rng.uniform(20.0, 45.0)
+        beta = rng.choice([0.0, rng.uniform(0.0, min(40.0, phi + 5.0))])
+        xg = 0.0 if beta == 0.0 else rng.uniform(1.0, 60.0)
+        yg = min(999.999, yc + xg * math.tan(math.radians(beta)))
+        wsc = rng.choice([0.0, rng.uniform(0.0, 3.0)])
+        values = (f"{yc:7.3f}{xg:7.3f}{yg:7.3f}{rng.uniform(0.09, 0.14):5.3f}{phi:7.3f}"
+                  f"{beta:7.4f}{wsc:6.3f}")
+        records += [f"WALL {i + 1}", values] + (["LONG.OUT"] if i == 0 else [])
+    return "\n".join(records + ["END"]) + "\n"
 
 
 class PageTest(unittest.TestCase):
@@ -461,6 +482,50 @@ class PageTest(unittest.TestCase):
         self.assertNoBadText(shown["text"])
         self.screenshots("file-error")
         self.check_file_outputs(cwd, wedge, csv, "FILE2.OUT")
+
+    def test_file_of_several_pieces(self):
+        # The worker feeds the core 64 KiB at a time: a file of three pieces
+        # and more, whose flagged problems and progress span them all.
+        content = many_problems(2500, seed=25)
+        self.assertGreater(len(content), 2 * 64 * 1024)
+        self.browser.evaluate("""(() => {
+            const bar = document.getElementById("file-bar");
+            window.barSeen = [];
+            new MutationObserver(() => barSeen.push([bar.value, bar.max])).observe(
+                bar, {attributes: true, attributeFilter: ["value", "max"]});
+        })()""")
+        cwd, wedge, check, csv = self.run_file("LONG.DAT", content)
+        self.assertEqual(wedge.returncode, 0, wedge.stderr)
+        shown = self.file_shown()
+        self.assertEqual(shown["state"], "done", shown["summary"])
+        self.assertSameCounts(shown["summary"], check)
+
+        # The bar only ever moves on, through each piece, to the file's end.
+        seen = self.browser.evaluate("barSeen")
+        self.assertEqual(seen[-1], [len(content), len(content)], seen)
+        self.assertEqual(seen, sorted(seen, key=lambda s: s[0] / s[1]))
+        self.assertGreaterEqual(len({value for value, _ in seen if 0 < value}), 3, seen)
+
+        # Only flagged: every page, first to last, against wedge-check's flags.
+        flagged = [(row["problem"], " ".join(row["flags"].split(";")) +
+                    (f" ({row['no_check']})" if row["no_check"] else ""))
+                   for row in csv_module.DictReader(io.StringIO(csv.decode())) if row["flags"]]
+        self.assertGreater(len(flagged), 200)
+        self.assertLess(len(flagged), 2500)
+        self.browser.click("#only-flagged")
+        listed = []
+        while True:
+            page = self.file_shown()["rows"]
+            listed += [(row[0], row[-1]) for row in page]
+            if self.browser.evaluate("document.getElementById('page-next').disabled"):
+                break
+            self.browser.click("#page-next")
+        self.assertEqual(listed, flagged)
+        self.assertEqual(self.file_shown()["pages"],
+                         f"rows {len(flagged) - (len(flagged) - 1) % 50} to {len(flagged)} "
+                         f"of {len(flagged)}")
+        self.browser.click("#only-flagged")
+        self.check_file_outputs(cwd, wedge, csv, "LONG.OUT")
 
     # ---- keyboard ---------------------------------------------------------------
 
