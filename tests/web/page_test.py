@@ -84,6 +84,39 @@ def many_problems(count, seed):
     return "\n".join(records + ["END"]) + "\n"
 
 
+# Stand-ins for a browser's storage, put before the page's worker in a copy
+# of the page: one with no private storage for the page (as on a plain http
+# address), one whose blob storage refuses Blobs past a size, one whose
+# private storage holds only so much a file.
+NO_PRIVATE_STORAGE = """
+navigator.storage.getDirectory = () => Promise.reject(new DOMException("none", "SecurityError"));
+"""
+BLOBS_REFUSED_PAST = """
+(() => {
+  const sizeOf = new WeakMap();
+  const slice = Blob.prototype.slice, read = Blob.prototype.arrayBuffer;
+  Blob.prototype.slice = function (...args) {
+    const part = slice.apply(this, args);
+    sizeOf.set(part, sizeOf.get(this) || this.size);
+    return part;
+  };
+  Blob.prototype.arrayBuffer = function () {
+    return (sizeOf.get(this) || this.size) > LIMIT
+        ? Promise.reject(new DOMException("not kept", "NotReadableError")) : read.call(this);
+  };
+})();
+"""
+FILES_FULL_PAST = """
+(() => {
+  const write = FileSystemSyncAccessHandle.prototype.write;
+  FileSystemSyncAccessHandle.prototype.write = function (bytes, options) {
+    if (options.at + bytes.length > LIMIT) throw new DOMException("full", "QuotaExceededError");
+    return write.call(this, bytes, options);
+  };
+})();
+"""
+
+
 class PageTest(unittest.TestCase):
 
     @classmethod
@@ -526,6 +559,76 @@ class PageTest(unittest.TestCase):
                          f"of {len(flagged)}")
         self.browser.click("#only-flagged")
         self.check_file_outputs(cwd, wedge, csv, "LONG.OUT")
+
+    def test_downloads_only_what_the_browser_kept(self):
+        # The same file through a page whose worker meets each kind of
+        # storage: every output offered is whole, and one the browser did
+        # not keep has no link but a word on what to do.
+        content = many_problems(6000, seed=26)
+        cwd, wedge, check, native_csv = self.run_file("MANY.DAT", content)
+        with open(os.path.join(cwd, "LONG.OUT"), "rb") as f:
+            native_report = f.read()
+        limit = 2 * 2**20
+        self.assertGreater(len(native_report), 8 * 2**20)  # two Blob parts of the worker
+        self.assertLess(len(native_csv), limit)
+        cases = [
+            # folder, stand-ins before the worker, the report kept
+            ("blobs", NO_PRIVATE_STORAGE, True),
+            ("blobs-refused", NO_PRIVATE_STORAGE + BLOBS_REFUSED_PAST, False),
+            ("files-full", FILES_FULL_PAST, False),
+        ]
+        root = tempfile.mkdtemp(dir=self.work)
+        for folder, shim, _ in cases:
+            shutil.copytree(WEB_DIR, os.path.join(root, folder))
+            with open(os.path.join(root, folder, "worker.js"), "r+") as f:
+                worker = f.read()
+                f.seek(0)
+                f.write(shim.replace("LIMIT", str(limit)) + worker)
+        path = os.path.join(cwd, "MANY.DAT")
+        downloads = os.path.join(self.work, "kept-downloads")
+        os.mkdir(downloads)
+        with StaticServer(root) as server, Browser(downloads) as browser:
+            for folder, _, report_kept in cases:
+                with self.subTest(storage=folder):
+                    browser.navigate(f"{server.origin}/{folder}/index.html")
+                    browser.wait_for("document.body && document.body.dataset.ready === 'yes'")
+                    browser.evaluate("window.fileDone = new Promise((resolve) => document"
+                                     ".addEventListener('wedge-file-done', resolve, "
+                                     "{once: true}))")
+                    browser.set_files("#file-input", [path])
+                    browser.evaluate("window.fileDone", await_promise=True)
+                    shown = browser.evaluate("""(() => {
+                        const shown = (id) => document.getElementById(id).offsetParent !== null;
+                        const note = document.getElementById("file-too-large");
+                        return {report: shown("file-report-link"), csv: shown("file-csv-link"),
+                                note: note.hidden ? "" : note.textContent,
+                                summary: document.getElementById("file-summary").textContent};
+                    })()""")
+                    self.assertSameCounts(shown["summary"], check)
+                    self.assertEqual(shown["report"], report_kept)
+                    self.assertTrue(shown["csv"])
+                    if report_kept:
+                        self.assertEqual(shown["note"], "")
+                        _, report = self.download_from(browser, "#file-report-link")
+                        self.assertEqual(mask_stamps(report), mask_stamps(native_report))
+                    else:
+                        self.assertRegex(shown["note"], r"^The report LONG\.OUT is too large for "
+                                         r"this browser to keep: .* Run wedge on this file")
+                        self.assertNotIn("CSV", shown["note"])
+                        for width in WIDTHS_SHOT:
+                            browser.screenshot(
+                                os.path.join(OUTPUT_DIR, f"page-{folder}-{width}.png"), width)
+                    _, csv = self.download_from(browser, "#file-csv-link")
+                    self.assertSameCsv(csv, native_csv)
+            self.assertEqual([url for url in browser.requests
+                              if not url.startswith((server.origin, "blob:" + server.origin))],
+                             [])
+
+    @staticmethod
+    def download_from(browser, selector):
+        known = set(browser.downloads)
+        browser.evaluate(f"document.querySelector({json.dumps(selector)}).click()")
+        return browser.wait_download(known)
 
     # ---- keyboard ---------------------------------------------------------------
 
