@@ -624,6 +624,31 @@ class PageTest(unittest.TestCase):
                               if not url.startswith((server.origin, "blob:" + server.origin))],
                              [])
 
+    def test_a_run_in_another_tab_leaves_the_downloads_whole(self):
+        # Each run's outputs are files of the origin's private storage, which
+        # every tab of the page shares; a run in a second tab must not take
+        # away the files the first still offers.
+        content = many_problems(1500, seed=27)
+        cwd, wedge, check, csv = self.run_file("FIRST.DAT", content)
+        self.assertEqual(self.file_shown()["state"], "done")
+        browser = self.browser
+        first = browser.session
+        target = browser.send("Target.createTarget", url="about:blank")["targetId"]
+        try:
+            browser.session = browser.send("Target.attachToTarget", targetId=target,
+                                           flatten=True)["sessionId"]
+            for method in ("Page.enable", "Runtime.enable", "DOM.enable"):
+                browser.send(method, session=browser.session)
+            browser.navigate(self.server.origin + "/index.html")
+            browser.wait_for("document.body && document.body.dataset.ready === 'yes'")
+            self.run_file("SECOND.DAT", many_problems(200, seed=28))
+            self.assertEqual(browser.evaluate(
+                "document.getElementById('file-results').dataset.state"), "done")
+        finally:
+            browser.session = first
+            browser.send("Target.closeTarget", targetId=target)
+        self.check_file_outputs(cwd, wedge, csv, "LONG.OUT")
+
     @staticmethod
     def download_from(browser, selector):
         known = set(browser.downloads)

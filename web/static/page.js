@@ -312,7 +312,25 @@
     worker.onerror = (event) => {
       finishFile("The run failed: " + (event.message || "the worker stopped"), true);
     };
-    worker.postMessage({type: "file", file: file, units: chosenUnits(), clock: localClock()});
+    const outputs = "run-" + Date.now() + "-" + Math.random().toString(36).slice(2);
+    const message = {type: "file", file: file, units: chosenUnits(), clock: localClock(),
+                     outputs: outputs};
+    holdOutputs(outputs).then(() => worker.postMessage(message));
+  }
+
+  // The files of a run's outputs stay while this page holds the lock of
+  // their name, till its next run or till it is closed: a run in another tab
+  // leaves them be.
+  function holdOutputs(name) {
+    if (fileRun.releaseOutputs) fileRun.releaseOutputs();
+    fileRun.releaseOutputs = null;
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((held) => {
+      navigator.locks.request(name, () => new Promise((release) => {
+        fileRun.releaseOutputs = release;
+        held();
+      }));
+    });
   }
 
   function onWorkerMessage(message) {

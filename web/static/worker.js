@@ -123,10 +123,12 @@ class BlobOutput {
   }
 }
 
-// The report's and the CSV's outputs for one run. Each run's files are
-// named for it; those of earlier runs are removed first (a file still held
-// by a run that was stopped a moment ago stays till the next sweep).
-async function openOutputs() {
+// The report's and the CSV's outputs for one run, its files named by `run`.
+// The page that started a run holds a lock of that name while it may offer
+// the run's files; the files of runs whose lock nobody holds (earlier runs,
+// pages closed) are removed first, those of a page open in another tab are
+// left be.
+async function openOutputs(run) {
   const types = {report: "application/octet-stream", csv: "text/csv"};
   let folder = null;
   try {
@@ -136,14 +138,17 @@ async function openOutputs() {
   }
   if (folder && typeof FileSystemFileHandle !== "undefined" &&
       "createSyncAccessHandle" in FileSystemFileHandle.prototype) {
+    const held = new Set(navigator.locks
+        ? (await navigator.locks.query()).held.map((lock) => lock.name) : [run]);
     for await (const name of folder.keys()) {
-      if (name.startsWith("run-")) await folder.removeEntry(name).catch(() => {});
+      if (name.startsWith("run-") && !held.has(name.replace(/-(report|csv)$/, ""))) {
+        await folder.removeEntry(name).catch(() => {});
+      }
     }
-    const stamp = "run-" + Date.now() + "-" + Math.random().toString(36).slice(2);
     const outputs = {};
     try {
       for (const which of Object.keys(types)) {
-        const handle = await folder.getFileHandle(stamp + "-" + which, {create: true});
+        const handle = await folder.getFileHandle(run + "-" + which, {create: true});
         outputs[which] = new FileOutput(handle, await handle.createSyncAccessHandle());
       }
       return outputs;
@@ -188,10 +193,10 @@ function csvName(inputName) {
   return (dot > 0 ? inputName.slice(0, dot) : inputName) + ".csv";
 }
 
-async function solveFile(file, units, clock) {
+async function solveFile(file, units, clock, outputs) {
   const module = await core;
   const run = new module.FileRun(file.name, units, clock);
-  const {report, csv} = await openOutputs();
+  const {report, csv} = await openOutputs(outputs);
   const take = async () => {
     await report.add(run.takeReport());
     await csv.add(run.takeCsv());
@@ -236,8 +241,8 @@ onmessage = (event) => {
     });
     return;
   }
-  const {file, units, clock} = message;
-  solveFile(file, units, clock).catch((error) => {
+  const {file, units, clock, outputs} = message;
+  solveFile(file, units, clock, outputs).catch((error) => {
     postMessage({type: "failed", reason: String(error && error.message ? error.message : error)});
   });
 };
