@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test check setup build-release build-asan web web-serve fuzz \
+.PHONY: run test check setup build-release build-asan web web-serve web-sizes-doc fuzz \
   faults faults-doc format-check whitespace-check clean
 
 run: build-release
@@ -30,15 +30,23 @@ build-asan: setup
 	@cmake --build --preset asan -j $(JOBS)
 
 # The page: the portable core built with Debian's emscripten into wedge.js
-# and wedge.wasm, and the page's own files from web/static, all in
-# build/web and nothing else there.
+# and wedge.wasm, the page's own files from web/static, and the help and
+# the documents written at build time (build/web-cmake/web/wasm/pages), all
+# in build/web and nothing else there.
 web: setup
 	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 	@rm -rf build/web && mkdir -p build/web
-	@cp build/web-cmake/web/wedge.js build/web-cmake/web/wedge.wasm build/web/
+	@cp build/web-cmake/web/wasm/wedge.js build/web-cmake/web/wasm/wedge.wasm build/web/
 	@if [ -d web/static ]; then cp -R web/static/. build/web/; fi
+	@cp -R build/web-cmake/web/wasm/pages/. build/web/
 	@du -cb build/web/* | tail -n 1 | awk '{print "build/web: " $$1 " bytes"}'
+
+# Rewrites the sizes of the page's files that docs/web.md quotes from the
+# page just built.
+web-sizes-doc: web
+	@/usr/bin/python3 docs/tools/web_sizes.py build/web docs/web.md
+	@$(MAKE) --no-print-directory web
 
 # The page, served to this machine only at http://127.0.0.1:$(WEB_PORT)/;
 # Ctrl-C stops the server.

@@ -177,7 +177,10 @@ def main():
         csv_diff = differing(csv, native_csv, b"\n")
         csv_beyond = beyond_last_digits(csv, native_csv)
         del native_csv
-        sizes = {name: os.path.getsize(os.path.join(web, name)) for name in sorted(os.listdir(web))}
+        sizes = {os.path.relpath(os.path.join(folder, name), web):
+                 os.path.getsize(os.path.join(folder, name))
+                 for folder, _, names in os.walk(web) for name in names}
+        sizes = dict(sorted(sizes.items()))
         total = sum(sizes.values())
         native_s = wedge_s + check_s
 

@@ -29,13 +29,13 @@ const Sample kSamples[] = {
 void BM_ReadValueRecord(benchmark::State& state) {
   const Sample& sample = kSamples[state.range(0)];
   std::array<double, 7> values{};
-  std::array<wall::io::Destination, 7> to;
+  std::array<wedge::io::Destination, 7> to;
   for (std::size_t i = 0; i < values.size(); ++i) to[i].real = &values[i];
   for (auto _ : state) {
     std::string_view record = sample.record;
     benchmark::DoNotOptimize(record);
     benchmark::DoNotOptimize(
-        wall::io::parse_fields(record, wall::run::kFileValues, to));
+        wedge::io::parse_fields(record, wedge::run::kFileValues, to));
     benchmark::DoNotOptimize(values);
   }
 }

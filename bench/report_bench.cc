@@ -19,7 +19,7 @@
 
 namespace {
 
-using wall::report::FieldValue;
+using wedge::report::FieldValue;
 
 // THETA, WABD, WACGB, RATIO and XB of the default problem's first trial.
 constexpr double kTrial[5] = {10.0, 8.993327021482303, 52.473215032577755,
@@ -32,13 +32,13 @@ constexpr std::string_view kProgressBytes =
     "23.3589\r";
 
 // The report, minus the file: keeps the last record's bytes in place.
-class LastRecordSink final : public wall::report::RecordSink {
+class LastRecordSink final : public wedge::report::RecordSink {
  public:
-  const wall::report::OutputControl& output_control() const override {
+  const wedge::report::OutputControl& output_control() const override {
     return control_;
   }
   void write_record(std::string_view bytes,
-                    const wall::report::OutputControl& after) override {
+                    const wedge::report::OutputControl& after) override {
     length_ = bytes.copy(last_, sizeof last_);
     control_ = after;
   }
@@ -46,8 +46,8 @@ class LastRecordSink final : public wall::report::RecordSink {
   std::string_view last() const { return {last_, length_}; }
 
  private:
-  wall::report::OutputControl control_{
-      wall::report::CarriageControl::LinePrinter, false};
+  wedge::report::OutputControl control_{
+      wedge::report::CarriageControl::LinePrinter, false};
   char last_[128];
   std::size_t length_ = 0;
 };
@@ -59,7 +59,7 @@ void BM_ProgressLine(benchmark::State& state) {
     benchmark::DoNotOptimize(values);
     // Each write starts from a closed line, like the first record.
     report.close_line();
-    wall::report::write_fields(report, wall::report::kProgressLine, values);
+    wedge::report::write_fields(report, wedge::report::kProgressLine, values);
   }
   if (report.last() != kProgressBytes) {
     state.SkipWithError("wrong progress line");
@@ -95,7 +95,7 @@ void BM_EditFixedFiveValues(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(values);
     for (int i = 0; i < 5; ++i) {
-      wall::report::edit_fixed_into(field[i], values[i], 4);
+      wedge::report::edit_fixed_into(field[i], values[i], 4);
     }
     benchmark::ClobberMemory();
   }

@@ -24,8 +24,8 @@
 
 namespace {
 
-using wall::solver::PROBLEM;
-using wall::solver::TRIAL;
+using wedge::solver::PROBLEM;
+using wedge::solver::TRIAL;
 
 std::vector<PROBLEM> read_problems(const char* path) {
   std::ifstream file(path, std::ios::binary);
@@ -42,8 +42,8 @@ std::vector<PROBLEM> read_problems(const char* path) {
 double largest(const std::vector<PROBLEM>& problems, std::vector<double>& THETA,
                std::vector<double>& PAH, std::vector<double>& XB) {
   for (std::size_t i = 0; i < problems.size(); ++i) {
-    const wall::solver::LARGEST_THRUST r =
-        wall::solver::maximize_thrust(problems[i]);
+    const wedge::solver::LARGEST_THRUST r =
+        wedge::solver::maximize_thrust(problems[i]);
     THETA[i] = r.THETA;
     PAH[i] = r.PAH;
     XB[i] = r.XB;
@@ -56,11 +56,11 @@ double largest(const std::vector<PROBLEM>& problems, std::vector<double>& THETA,
 struct Outcome {
   std::vector<TRIAL> trials;
   std::optional<TRIAL> converged;
-  wall::solver::RESULTANT resultant{wall::solver::kNaN, wall::solver::kNaN,
-                                    wall::solver::kNaN};
+  wedge::solver::RESULTANT resultant{wedge::solver::kNaN, wedge::solver::kNaN,
+                                     wedge::solver::kNaN};
 };
 
-struct Keep final : wall::solver::TrialSink {
+struct Keep final : wedge::solver::TrialSink {
   explicit Keep(std::vector<TRIAL>& kept) : kept_(kept) {}
   void unconverged(const TRIAL& trial) override { kept_.push_back(trial); }
   std::vector<TRIAL>& kept_;
@@ -71,9 +71,9 @@ double search(const std::vector<PROBLEM>& problems,
   for (std::size_t i = 0; i < problems.size(); ++i) {
     Outcome o;
     Keep keep(o.trials);
-    o.converged = wall::solver::search_wedge(problems[i], keep);
+    o.converged = wedge::solver::search_wedge(problems[i], keep);
     if (o.converged) {
-      o.resultant = wall::solver::compute_resultant(problems[i], *o.converged);
+      o.resultant = wedge::solver::compute_resultant(problems[i], *o.converged);
     }
     outcomes[i] = std::move(o);
   }

@@ -14,8 +14,8 @@
 
 namespace {
 
-using wall::solver::PROBLEM;
-using wall::solver::TRIAL;
+using wedge::solver::PROBLEM;
+using wedge::solver::TRIAL;
 
 PROBLEM problem(int index) {
   if (index == 0) {  // the default problem: 20 level trials
@@ -30,13 +30,13 @@ PROBLEM problem(int index) {
   return {16.375, 3.75, 16.375, 0.11, 30.0, 0.0, 1.5};  // level ground
 }
 
-struct Discard : wall::solver::TrialSink {
+struct Discard : wedge::solver::TrialSink {
   void unconverged(const TRIAL& t) override { benchmark::DoNotOptimize(t); }
 };
 
 // The PHI + THETA of every trial the search makes for the problem.
 std::vector<double> trial_angles(const PROBLEM& p) {
-  struct Angles : wall::solver::TrialSink {
+  struct Angles : wedge::solver::TrialSink {
     std::vector<double> angles;
     double PHI = 0.0;
     void unconverged(const TRIAL& t) override {
@@ -44,7 +44,7 @@ std::vector<double> trial_angles(const PROBLEM& p) {
     }
   } sink;
   sink.PHI = p.PHI;
-  const auto last = wall::solver::search_wedge(p, sink);
+  const auto last = wedge::solver::search_wedge(p, sink);
   if (last) sink.angles.push_back(p.PHI + last->THETA);
   return sink.angles;
 }
@@ -53,7 +53,7 @@ void BM_SearchWedge(benchmark::State& state) {
   const PROBLEM p = problem(static_cast<int>(state.range(0)));
   Discard sink;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(wall::solver::search_wedge(p, sink));
+    benchmark::DoNotOptimize(wedge::solver::search_wedge(p, sink));
   }
 }
 BENCHMARK(BM_SearchWedge)->Arg(0)->Arg(1);
@@ -68,7 +68,7 @@ void BM_TrialTangents(benchmark::State& state) {
   benchmark::DoNotOptimize(tangents.data());
   for (auto _ : state) {
     for (std::size_t i = 0; i < angles.size(); ++i) {
-      tangents[i] = std::tan(angles[i] / wall::solver::DPR);
+      tangents[i] = std::tan(angles[i] / wedge::solver::DPR);
     }
     benchmark::ClobberMemory();
   }
@@ -88,7 +88,7 @@ void BM_TrialTangentsChained(benchmark::State& state) {
   for (auto _ : state) {
     double previous = 0.0;
     for (std::size_t i = 0; i < angles.size(); ++i) {
-      previous = std::tan((angles[i] + previous * 1e-300) / wall::solver::DPR);
+      previous = std::tan((angles[i] + previous * 1e-300) / wedge::solver::DPR);
       tangents[i] = previous;
     }
     benchmark::ClobberMemory();
@@ -99,10 +99,10 @@ BENCHMARK(BM_TrialTangentsChained)->Arg(0)->Arg(1);
 
 void BM_MaximizeThrust(benchmark::State& state) {
   const PROBLEM p = problem(static_cast<int>(state.range(0)));
-  wall::solver::LARGEST_THRUST result;
+  wedge::solver::LARGEST_THRUST result;
   benchmark::DoNotOptimize(&result);
   for (auto _ : state) {
-    result = wall::solver::maximize_thrust(p);
+    result = wedge::solver::maximize_thrust(p);
     benchmark::ClobberMemory();
   }
 }
@@ -113,7 +113,7 @@ void BM_FindResultantHeight(benchmark::State& state) {
   double ARM = 0.0;
   benchmark::DoNotOptimize(&ARM);
   for (auto _ : state) {
-    ARM = wall::solver::find_resultant_height(p);
+    ARM = wedge::solver::find_resultant_height(p);
     benchmark::ClobberMemory();
   }
 }

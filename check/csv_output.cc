@@ -4,7 +4,7 @@
 
 #include "report/decimal_text.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 std::string csv_header() {
   return "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
@@ -73,4 +73,4 @@ std::string csv_row(std::string_view file, int number, std::string_view title,
   return row;
 }
 
-}  // namespace wall::check
+}  // namespace wedge::check

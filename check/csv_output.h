@@ -11,7 +11,7 @@
 
 #include "check/second_opinion.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 // The header row, CR LF included.
 std::string csv_header();
@@ -39,4 +39,4 @@ std::string csv_row(std::string_view file, int number, std::string_view title,
                     const solver::PROBLEM& problem,
                     const SecondOpinion& opinion);
 
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -1,6 +1,6 @@
 #include "check/flag_guide.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 namespace {
 
@@ -10,16 +10,22 @@ constexpr FlagGuide kGuides[] = {
      "wedge, or ground rising above the wall, does this), so its PAH reads "
      "low.",
      "Design with MAX_PAH. Nothing in the input needs mending: the "
-     "shortfall is the method's."},
+     "shortfall is the method's.",
+     "", ""},
     {"moment-loss", "MOT below MAX_MOT by more than the tolerance",
      "The pressure on the wall is not triangular, so its resultant acts "
      "above YC / 3 and wedge's MOT reads low.",
      "Design for overturning with MAX_MOT, whose lever arm is ARM. Nothing "
-     "in the input needs mending."},
+     "in the input needs mending.",
+     "", ""},
     {"unstable-slope", "XG > 0 and BETA > PHI",
      "The slope from C to G is steeper than PHI and would not stand of "
      "itself; both thrusts assume that it does.",
      "Check that PHI and BETA are in their columns, then have the slope "
+     "itself designed (flattened, benched or retained) before using either "
+     "number.",
+     "",
+     "Check that PHI and BETA are the values meant, then have the slope "
      "itself designed (flattened, benched or retained) before using either "
      "number."},
     {"ground-mismatch", "G off the line through C at BETA",
@@ -27,31 +33,42 @@ constexpr FlagGuide kGuides[] = {
      "and the two disagree, so its two surface cases see different grounds.",
      "Mend the input so that they agree: YG = YC + XG tan BETA. Where BETA "
      "is meant as a wall friction other than the slope, design with "
-     "MAX_PAH."},
+     "MAX_PAH.",
+     "", ""},
     {"no-convergence", "wedge's search ended at its bound of 300 trials",
      "wedge gave no PAH; a PHI or a GAMMA of 0 (a blank field reads 0, and "
      "blank-value names it) does this.",
      "Check PHI and GAMMA; where the values are as meant, design with "
-     "MAX_PAH and MAX_MOT."},
+     "MAX_PAH and MAX_MOT.",
+     "wedge gave no PAH; a PHI or a GAMMA of 0 does this.", ""},
     {"no-check", "no largest thrust to check against (and why)",
      "Nothing was checked, so wedge's numbers for this problem stand "
      "unchecked.",
      "Mend the value that the reason names: a value typed out of its "
-     "columns, or a field left blank, reads as 0."},
+     "columns, or a field left blank, reads as 0.",
+     "",
+     "Where the reason is a condition the values break (needs ...), mend "
+     "the value it names; where it is that no largest thrust or no "
+     "resultant height was found, check each value against the wall meant, "
+     "and do not design with wedge's numbers unchecked."},
     {"above-largest", "PAH above MAX_PAH by more than the tolerance",
      "No plane through the heel gives so large a thrust for the ground the "
      "values describe, so wedge solved another problem than the one "
      "described.",
      "Mend the input first (it usually comes with ground-mismatch or with "
      "YG < 0); where the values are as meant, MAX_PAH is the active thrust "
-     "of that ground."},
+     "of that ground.",
+     "", ""},
     {"blank-value", "values read as 0 from blank fields (named)",
      "A value read as 0 from a blank field (blanks, a short line, a field "
      "cut short by a comma, or only a sign or an exponent) is seldom meant: "
      "more often it was typed in the wrong columns, or left out. Both "
      "wedge's numbers and the check's are for those values at 0.",
      "Type each named value within its columns, and write a value meant to "
-     "be 0 as 0, so that the flag no longer fires."},
+     "be 0 as 0, so that the flag no longer fires.",
+     "The form reads no blank field (an empty field is refused), so this "
+     "flag comes only from files.",
+     "Type each value in its field."},
 };
 
 }  // namespace
@@ -65,4 +82,12 @@ const FlagGuide* find_flag_guide(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace wall::check
+std::string_view form_meaning(const FlagGuide& guide) {
+  return guide.form_meaning.empty() ? guide.meaning : guide.form_meaning;
+}
+
+std::string_view form_action(const FlagGuide& guide) {
+  return guide.form_action.empty() ? guide.action : guide.form_action;
+}
+
+}  // namespace wedge::check

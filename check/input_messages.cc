@@ -2,7 +2,7 @@
 
 #include "run/problem_reader.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::string not_text_message(std::string_view name, std::uint64_t line,
          "; read no further";
 }
 
-}  // namespace wall::check
+}  // namespace wedge::check

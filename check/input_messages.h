@@ -9,7 +9,7 @@
 
 #include "io/field_parsing.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 // "NAME:LINE: column N: reason" for a value record that is not seven
 // numbers.
@@ -23,4 +23,4 @@ std::string no_problem_message(std::string_view name, bool lone_cr);
 std::string not_text_message(std::string_view name, std::uint64_t line,
                              std::uint64_t column);
 
-}  // namespace wall::check
+}  // namespace wedge::check

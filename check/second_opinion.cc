@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace wall::check {
+namespace wedge::check {
 
 namespace {
 
@@ -29,11 +29,13 @@ bool exceeds(double value, double largest, double margin) {
 }
 
 // Whether G lies off the straight ground that rises from C at BETA by more
-// than `distance` or 0.1 % of YC, whichever is larger.
+// than `distance` or 0.1 % of YC, whichever is larger. G's distance from
+// that line is its height above the line times cos(BETA), without its sign:
+// at a BETA outside the domain the cosine may be negative.
 bool ground_mismatch(const solver::PROBLEM& p, double distance) {
   const double slope = p.BETA / solver::DPR;
   const double rise = p.YG - p.YC - p.XG * std::tan(slope);
-  const double off = std::fabs(rise) * std::cos(slope);
+  const double off = std::fabs(rise * std::cos(slope));
   return off > std::max(distance, 0.001 * std::fabs(p.YC));
 }
 
@@ -155,4 +157,4 @@ std::string blank_names(const SecondOpinion& o, std::string_view separator) {
   return names;
 }
 
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -13,7 +13,7 @@
 #include "check/unit_system.h"
 #include "solver/wedge_solver.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 // The smallest difference, in percent, between wedge's PAH or MOT and the
 // largest thrust's that counts as a loss or an excess, whatever the
@@ -100,4 +100,4 @@ std::string_view no_check_reason(const SecondOpinion& opinion);
 std::string blank_names(const SecondOpinion& opinion,
                         std::string_view separator);
 
-}  // namespace wall::check
+}  // namespace wedge::check

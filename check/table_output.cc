@@ -6,7 +6,7 @@
 
 #include "report/record_writer.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 namespace {
 
@@ -215,4 +215,4 @@ std::string summary_line(int problems, int flagged, int not_read,
   return line + "\n";
 }
 
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -14,7 +14,7 @@
 #include "check/second_opinion.h"
 #include "check/unit_system.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 // The width of the title column of --titles, in columns: a longer title
 // shows its first characters and "...".
@@ -77,4 +77,4 @@ struct RowFigures {
 };
 RowFigures row_figures(const SecondOpinion& opinion);
 
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -1,6 +1,6 @@
 #include "check/unit_system.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 const UnitLabels& labels_of(UnitSystem system) {
   // 0.003 m is the 0.01 ft of the US labels, rounded.
@@ -27,4 +27,4 @@ solver::PROBLEM in_program_units(const solver::PROBLEM& p) {
           p.WSC * kSquareMetresPerSquareFoot / kKilonewtonsPerKip};
 }
 
-}  // namespace wall::check
+}  // namespace wedge::check

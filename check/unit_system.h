@@ -8,7 +8,7 @@
 
 #include "solver/problem.h"
 
-namespace wall::check {
+namespace wedge::check {
 
 enum class UnitSystem {
   Us,  // ft, k/ft3, deg, ksf; thrust k/ft, moment k-ft/ft
@@ -35,4 +35,4 @@ const UnitLabels& labels_of(UnitSystem system);
 // 0.3048 m and a kip 4.4482216152605 kN, both exactly.
 solver::PROBLEM in_program_units(const solver::PROBLEM& problem);
 
-}  // namespace wall::check
+}  // namespace wedge::check

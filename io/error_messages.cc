@@ -1,6 +1,6 @@
 #include "io/error_messages.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string message_line(ErrorNumber number, int unit, std::string_view name) {
   return line;
 }
 
-}  // namespace wall::io
+}  // namespace wedge::io

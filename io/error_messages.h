@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "io/numbers.h"
+#include "io/unit_and_error_numbers.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 // Returns the message line of error `number` (without its line end), as
 // "forrtl: severe (29): file not found, unit 7, file /jobs/wall1.dat".
 std::string message_line(ErrorNumber number, int unit, std::string_view name);
 
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -7,7 +7,7 @@
 
 #include "report/decimal_text.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 namespace {
 
@@ -263,6 +263,15 @@ RecordParse parse_fields(std::string_view record, FieldLayout layout,
   return {FieldFault::None, 0, ' ', blank};
 }
 
+std::size_t columns_read(FieldLayout layout) {
+  std::size_t columns = 0;
+  for (const report::FieldItem& item : layout) {
+    columns += static_cast<std::size_t>(item.repeat) *
+               static_cast<std::size_t>(item.width);
+  }
+  return columns;
+}
+
 std::string describe_fault(const RecordParse& parse) {
   switch (parse.fault) {
     case FieldFault::SecondPoint:
@@ -270,7 +279,8 @@ std::string describe_fault(const RecordParse& parse) {
     case FieldFault::NotAWord:
       return "letters that are not INF, INFINITY or NAN";
     case FieldFault::TooLarge:
-      return "a value too large for a double";
+      return "a value beyond 1.7976931348623157e+308, the largest the program "
+             "holds";
     case FieldFault::UnexpectedCharacter:
     case FieldFault::None:
       break;
@@ -285,4 +295,4 @@ std::string describe_fault(const RecordParse& parse) {
   return text;
 }
 
-}  // namespace wall::io
+}  // namespace wedge::io

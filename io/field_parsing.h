@@ -17,7 +17,7 @@
 
 #include "report/field_layout.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 using report::FieldLayout;
 
@@ -78,9 +78,14 @@ struct RecordParse {
 RecordParse parse_fields(std::string_view record, FieldLayout layout,
                          std::span<const Destination> destinations);
 
+// Returns how many columns of a record parse_fields reads by `layout`: the
+// sum of its fields' widths. A comma only ends a field sooner, so no column
+// past these is ever read.
+std::size_t columns_read(FieldLayout layout);
+
 // Returns a short text that says what is wrong, for a message such as
 // "column 28: unexpected character 'B'".
 // REQUIRES: parse.fault != FieldFault::None.
 std::string describe_fault(const RecordParse& parse);
 
-}  // namespace wall::io
+}  // namespace wedge::io

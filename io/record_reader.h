@@ -4,17 +4,17 @@
 // cannot give, or a field that is not a number, ends the run with its
 // run-time error inside the call.
 //
-// The pure parsing and the record sources are declared with it, so that a
-// program that reads records its own way includes this header alone.
+// The pure parsing comes with it, for a program that reads records its own
+// way; the record sources over descriptors are the console's, in
+// io/posix/posix_io.h.
 
 #pragma once
 
 #include <span>
 
 #include "io/field_parsing.h"
-#include "io/posix_io.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 // Whether a read hands the end of the input back to its caller.
 enum class EndOfFileBranch {
@@ -39,4 +39,4 @@ ReadResult read_fields(int unit, FieldLayout layout,
 // of input is run-time error 24.
 void skip_record(int unit);
 
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace wall::io {
+namespace wedge::io {
 
 namespace {
 
@@ -79,4 +79,4 @@ RecordPiece RecordSplitter::finish_record(std::string& kept, bool line_feed) {
   return piece;
 }
 
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace wall::io {
+namespace wedge::io {
 
 // What the bytes handed to RecordSplitter::split made.
 struct RecordPiece {
@@ -65,4 +65,4 @@ class RecordSplitter {
   bool saw_lone_cr_ = false;
 };
 
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -17,7 +17,7 @@
 
 #include "io/record_splitter.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 // What taking a record gave.
 struct RecordTake {
@@ -73,4 +73,4 @@ class RecordStream {
   RecordTake last_;  // what ended the stream, once done
 };
 
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "io/error_messages.h"
-#include "io/numbers.h"
+#include "io/unit_and_error_numbers.h"
 #include "io/unit_table.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 // Reports run-time error `number` for unit `unit` on standard error: the
 // system's text of `sys_error` first when it is not 0, then the message
@@ -51,4 +51,4 @@ std::string traceback_row(std::string_view module, unsigned long address,
                           std::string_view routine, int line,
                           std::string_view source);
 
-}  // namespace wall::io
+}  // namespace wedge::io

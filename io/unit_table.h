@@ -18,10 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "io/numbers.h"
+#include "io/file_use.h"
+#include "io/unit_and_error_numbers.h"
 #include "report/record_writer.h"
 
-namespace wall::io {
+namespace wedge::io {
 
 enum class FileStatus {
   Old,  // the file must exist
@@ -45,12 +46,12 @@ struct UnitOutcome {
 // yet. Done, or RunEnding.
 UnitOutcome bind_unit(int unit);
 
-// Takes the next record of `unit` into `record`, binding a preconnected
-// unit first. Done; EndOfFile (with EPIPE when a shared pipe's writer has
-// gone); Failed with ReadError; or RunEnding. The unit is busy while the
-// read blocks.
-// REQUIRES: `unit` is a console input unit or connected for reading.
-UnitOutcome take_unit_record(int unit, std::string& record);
+// Takes the next record of `unit`, keeping its first `keep` bytes in
+// `record` and skipping the rest, binding a preconnected unit first. Done;
+// EndOfFile (with EPIPE when a shared pipe's writer has gone); Failed with
+// ReadError; or RunEnding. The unit is busy while the read blocks. REQUIRES:
+// `unit` is a console input unit or connected for reading.
+UnitOutcome take_unit_record(int unit, std::string& record, std::size_t keep);
 
 // Writes `bytes`, one whole record as carriage control made it, to `unit`
 // in one write, after which `after` is its output state. A unit opened
@@ -68,7 +69,8 @@ const report::OutputControl& unit_output_control(int unit);
 
 // Connects `unit` to the file `name` (an absolute name, or "") with
 // `status`, for reading and writing, or for reading only where writing is
-// refused, with `carriage` control. A unit already connected to that very
+// refused or where `use` is Input and the file is a FIFO or a device (as
+// open_file), with `carriage` control. A unit already connected to that very
 // file is left exactly as it is; a unit connected to another file or a
 // stream is closed first (CloseError if that fails). The name is stored
 // first, so that a failure names it. Failures: NameError for a NUL inside
@@ -77,7 +79,8 @@ const report::OutputControl& unit_output_control(int unit);
 // of a look-up that compares files, mapped to FileNotFound,
 // PermissionDenied, NoSuchDevice, NameError or OpenFailure.
 UnitOutcome connect_unit(int unit, const std::string& name, FileStatus status,
-                         report::CarriageControl carriage);
+                         report::CarriageControl carriage,
+                         FileUse use = FileUse::ReadWrite);
 
 // Whether a connected unit bears the name `name`.
 bool unit_bears_name(const std::string& name);
@@ -108,4 +111,4 @@ std::optional<CloseFailure> close_connected_units();
 // for it and then closes the unit, keeping the file's last line whole.
 void close_idle_units();
 
-}  // namespace wall::io
+}  // namespace wedge::io

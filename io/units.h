@@ -13,15 +13,16 @@
 #include <string>
 #include <string_view>
 
-#include "io/numbers.h"
+#include "io/unit_and_error_numbers.h"
 #include "io/unit_table.h"
 #include "report/record_writer.h"
 
-namespace wall::io {
+namespace wedge::io {
 
-// Returns the file name that a 24-character name record denotes: leading
-// and trailing blanks (and trailing NULs) dropped, the rest made absolute
-// against `directory` and normalized. An all-blank record gives "".
+// Returns the file name that a 24-character name record denotes: a UTF-8
+// character cut short by the record's end dropped, then leading and
+// trailing blanks (and trailing NULs), the rest made absolute against
+// `directory` and normalized. An all-blank record gives "".
 std::string file_name(std::string_view name_record, std::string_view directory);
 
 // Returns the file name of `name_record` against the current directory.
@@ -29,9 +30,9 @@ std::string file_name(std::string_view name_record);
 
 // Connects `unit` to the file `name_record` names (connect_unit). Ends the
 // run with the run-time error of a refusal.
-void open_unit(
-    int unit, std::string_view name_record, FileStatus status,
-    report::CarriageControl carriage = report::CarriageControl::List);
+void open_unit(int unit, std::string_view name_record, FileStatus status,
+               report::CarriageControl carriage = report::CarriageControl::List,
+               FileUse use = FileUse::ReadWrite);
 
 // Returns whether `name_record` names a connected unit's file or an entry
 // that is not a directory. The empty name gives false.
@@ -42,4 +43,4 @@ bool file_exists(std::string_view name_record);
 // with its run-time error.
 report::RecordSink& output_unit(int unit);
 
-}  // namespace wall::io
+}  // namespace wedge::io

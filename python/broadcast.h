@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace wall::python {
+namespace wedge::python {
 
 // One argument of a vectorised call: the address of its element at the
 // origin, and its stride in bytes along each axis of the broadcast shape.
@@ -88,4 +88,4 @@ void for_each_element(std::span<const std::ptrdiff_t> shape,
   }
 }
 
-}  // namespace wall::python
+}  // namespace wedge::python

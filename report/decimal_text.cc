@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-namespace wall::report {
+namespace wedge::report {
 
 namespace {
 
@@ -605,4 +605,4 @@ DecimalRead nearest_double(std::string_view digits, std::int64_t exponent) {
   }
 }
 
-}  // namespace wall::report
+}  // namespace wedge::report

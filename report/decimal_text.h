@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace wall::report {
+namespace wedge::report {
 
 // The bits of `x`, and the double of `bits`: copies, nothing converted.
 std::uint64_t bits_of(double x);
@@ -45,4 +45,4 @@ struct DecimalRead {
 // magnitude (exponent + digits.size() - 1) lies between -400 and 400.
 DecimalRead nearest_double(std::string_view digits, std::int64_t exponent);
 
-}  // namespace wall::report
+}  // namespace wedge::report

@@ -10,7 +10,7 @@
 
 #include "report/decimal_text.h"
 
-namespace wall::report {
+namespace wedge::report {
 
 namespace {
 
@@ -368,4 +368,4 @@ std::string edit_character(std::string_view text, int width) {
   return field;
 }
 
-}  // namespace wall::report
+}  // namespace wedge::report

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace wall::report {
+namespace wedge::report {
 
 // Edits `x` into `field`, an Fw.d field whose width is field.size(), by the
 // rules of edit_fixed. Writes every character of `field` and allocates
@@ -43,4 +43,4 @@ std::string edit_integer(std::int32_t n, int width);
 // else its first `width` characters. REQUIRES: width >= 1.
 std::string edit_character(std::string_view text, int width);
 
-}  // namespace wall::report
+}  // namespace wedge::report

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-namespace wall::report {
+namespace wedge::report {
 
 // One item of a field layout.
 struct FieldItem {
@@ -47,4 +47,4 @@ constexpr bool takes_value(FieldItem::Kind kind) {
          kind == FieldItem::Kind::Character;
 }
 
-}  // namespace wall::report
+}  // namespace wedge::report

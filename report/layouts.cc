@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace wall::report {
+namespace wedge::report {
 
 namespace {
 
@@ -147,4 +147,4 @@ std::array<FieldValue, 18> page_header_values(std::string_view date,
                             std::make_index_sequence<18>());
 }
 
-}  // namespace wall::report
+}  // namespace wedge::report

@@ -9,7 +9,7 @@
 
 #include "report/record_writer.h"
 
-namespace wall::report {
+namespace wedge::report {
 
 // Screen: an empty record and two lines asking for the input-file name.
 extern const FieldLayout kInputFilePrompt;
@@ -49,4 +49,4 @@ constexpr std::string_view kOverwriteQuestion[] = {
 // The list-directed record written when the user declines to overwrite.
 constexpr std::string_view kExitingProgram[] = {"EXITING PROGRAM"};
 
-}  // namespace wall::report
+}  // namespace wedge::report

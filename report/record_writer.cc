@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace wall::report {
+namespace wedge::report {
 
 namespace {
 
@@ -363,4 +363,4 @@ void write_list_directed(RecordSink& sink,
   end_record(sink, record);
 }
 
-}  // namespace wall::report
+}  // namespace wedge::report

@@ -17,7 +17,7 @@
 #include "report/field_editing.h"
 #include "report/field_layout.h"
 
-namespace wall::report {
+namespace wedge::report {
 
 // One value of a write: a double for an F field, a 32-bit integer for an I
 // field, a text for an A field. Holds a view: the text must outlive the write.
@@ -99,4 +99,4 @@ void write_fields(RecordSink& first, RecordSink& second, FieldLayout layout,
 void write_list_directed(RecordSink& sink,
                          std::span<const std::string_view> texts);
 
-}  // namespace wall::report
+}  // namespace wedge::report

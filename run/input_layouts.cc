@@ -1,6 +1,6 @@
 #include "run/input_layouts.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::array<io::Destination, 7> problem_destinations(solver::PROBLEM& p) {
   return d;
 }
 
-}  // namespace wall::run
+}  // namespace wedge::run

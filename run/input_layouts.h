@@ -11,7 +11,7 @@
 #include "report/field_layout.h"
 #include "solver/wedge_solver.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 // A file name as read: 24 characters, blanks included.
 constexpr int kNameLength = 24;
@@ -39,4 +39,4 @@ constexpr solver::PROBLEM kDefaultProblem = {
 // Returns the seven destinations of `problem` in field order.
 std::array<io::Destination, 7> problem_destinations(solver::PROBLEM& problem);
 
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -2,6 +2,6 @@
 #include "run/run_control.h"
 
 int main() {
-  wall::io::start_console_events();
-  wall::run::run_program();
+  wedge::io::start_console_events();
+  wedge::run::run_program();
 }

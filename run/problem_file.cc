@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace wall::run {
+namespace wedge::run {
 
 ProblemFile::ProblemFile(int fd, bool (*wait_to_read)(int fd))
     : records_(fd, wait_to_read) {}
@@ -43,4 +43,4 @@ FileProblem ProblemFile::next() {
   }
 }
 
-}  // namespace wall::run
+}  // namespace wedge::run

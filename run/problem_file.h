@@ -12,7 +12,7 @@
 #include "io/record_stream.h"
 #include "run/problem_reader.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 // Reads the problems of one open file, which it does not own.
 class ProblemFile {
@@ -42,4 +42,4 @@ class ProblemFile {
   FileProblem ended_;
 };
 
-}  // namespace wall::run
+}  // namespace wedge::run

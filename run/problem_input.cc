@@ -1,8 +1,8 @@
 #include "run/problem_input.h"
 
-#include "io/numbers.h"
+#include "io/unit_and_error_numbers.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 NameRecord read_name(int unit) {
   NameRecord name;
@@ -33,4 +33,4 @@ std::string_view as_text(const NameRecord& name) {
   return {name.data(), name.size()};
 }
 
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -8,7 +8,7 @@
 #include "io/record_reader.h"
 #include "run/input_layouts.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 // Reads a name record from `unit`. End of input ends the run (error 24).
 NameRecord read_name(int unit);
@@ -27,4 +27,4 @@ char read_answer();
 // The name as text, blanks included.
 std::string_view as_text(const NameRecord& name);
 
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -2,7 +2,7 @@
 
 #include "run/input_layouts.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::optional<FileProblem> ProblemReader::add(std::string_view kept,
   return got;
 }
 
-}  // namespace wall::run
+}  // namespace wedge::run

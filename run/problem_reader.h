@@ -16,7 +16,7 @@
 #include "io/field_parsing.h"
 #include "solver/wedge_solver.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 // Why a file whose reading stopped at a NUL byte (FileProblem::NotText) is
 // not read further.
@@ -78,4 +78,4 @@ class ProblemReader {
 // The columns of a value record that the file's value layout reads.
 std::size_t value_record_width();
 
-}  // namespace wall::run
+}  // namespace wedge::run

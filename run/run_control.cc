@@ -3,17 +3,18 @@
 #include <array>
 #include <cstdint>
 
-#include "io/numbers.h"
 #include "io/record_reader.h"
 #include "io/run_time_errors.h"
+#include "io/unit_and_error_numbers.h"
 #include "io/units.h"
 #include "report/layouts.h"
 #include "report/record_writer.h"
+#include "run/clock.h"
 #include "run/problem_input.h"
 #include "run/solver_lines.h"
 #include "run/stamps.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 namespace {
 
@@ -70,8 +71,9 @@ std::int32_t next_problem_number(std::int32_t counter) {
 
 void run_program() {
   std::int32_t counter = 0;
-  const TimeStamp time = take_time_stamp();
-  const DateStamp date = take_date_stamp();
+  // The clock is read once for each stamp, the date after the time.
+  const TimeStamp time = format_time_stamp(read_local_clock());
+  const DateStamp date = format_date_stamp(read_local_clock());
 
   write_screen(report::kInputFilePrompt);
   const NameRecord input_name = read_name(kKeyboardUnit);
@@ -89,7 +91,9 @@ void run_program() {
   } else {
     bool first_problem_done = false;
     for (;;) {
-      io::open_unit(kInputFileUnit, as_text(input_name), io::FileStatus::Old);
+      // The input file is only ever read.
+      io::open_unit(kInputFileUnit, as_text(input_name), io::FileStatus::Old,
+                    report::CarriageControl::List, io::FileUse::Input);
       io::skip_record(kInputFileUnit);
       if (read_problem(kInputFileUnit, kFileValues, io::EndOfFileBranch::With,
                        p) == io::ReadResult::EndOfFile) {
@@ -106,4 +110,4 @@ void run_program() {
   io::stop_run();
 }
 
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -8,10 +8,10 @@
 
 #include "run/input_layouts.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 // Runs the whole program and ends the process: normally through stop_run,
 // otherwise through a run-time error. Never returns.
 [[noreturn]] void run_program();
 
-}  // namespace wall::run
+}  // namespace wedge::run

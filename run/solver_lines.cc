@@ -6,7 +6,7 @@
 
 #include "report/layouts.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 void write_progress(const solver::TRIAL& trial, report::RecordSink& screen,
                     report::RecordSink& report) {
@@ -70,4 +70,4 @@ void write_solution(const solver::PROBLEM& p, std::int32_t counter,
   report::write_fields(screen, report::kInputEcho, echo);
 }
 
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -13,7 +13,7 @@
 #include "run/stamps.h"
 #include "solver/wedge_solver.h"
 
-namespace wall::run {
+namespace wedge::run {
 
 // Writes the progress line of an unconverged `trial` to `screen`, then the
 // same line to `report`.
@@ -42,4 +42,4 @@ void write_page_header(report::RecordSink& report, const DateStamp& date,
 void write_solution(const solver::PROBLEM& problem, std::int32_t counter,
                     report::RecordSink& screen, report::RecordSink& report);
 
-}  // namespace wall::run
+}  // namespace wedge::run

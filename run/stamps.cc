@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace wall::run {
+namespace wedge::run {
 
 namespace {
 
 constexpr const char* kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-// The local time now. Should the system not give it, midnight of the first
-// day of 1900 stands in, so that a stamp is always there to print.
-std::tm local_clock() {
-  std::tm clock{};
-  clock.tm_mday = 1;
-  const std::time_t now = std::time(nullptr);
-  if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &clock)) {
-    clock = std::tm{};
-    clock.tm_mday = 1;
-  }
-  return clock;
-}
 
 }  // namespace
 
@@ -44,8 +31,4 @@ DateStamp format_date_stamp(const std::tm& clock) {
   return stamp;
 }
 
-TimeStamp take_time_stamp() { return format_time_stamp(local_clock()); }
-
-DateStamp take_date_stamp() { return format_date_stamp(local_clock()); }
-
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -1,13 +1,13 @@
 // The time and date stamps of the report's page header: fixed-length texts
-// of the local clock, taken once at the start of a run. Reading the clock is
-// kept apart from formatting, so that the text of any moment can be checked.
+// of a broken-down time. Pure formatting, so that the text of any moment can
+// be checked; the console reads its clock in run/clock.h.
 
 #pragma once
 
 #include <array>
 #include <ctime>
 
-namespace wall::run {
+namespace wedge::run {
 
 // "hh:mm:ss", with no terminator.
 using TimeStamp = std::array<char, 8>;
@@ -24,11 +24,4 @@ TimeStamp format_time_stamp(const std::tm& clock);
 // REQUIRES: 0 <= clock.tm_mon <= 11.
 DateStamp format_date_stamp(const std::tm& clock);
 
-// Reads the local clock, in whole seconds with the fraction dropped, and
-// returns its time stamp. Never fails.
-TimeStamp take_time_stamp();
-
-// Reads the local clock again and returns its date stamp. Never fails.
-DateStamp take_date_stamp();
-
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -7,7 +7,7 @@
 
 #include "solver/problem.h"
 
-namespace wall::solver {
+namespace wedge::solver {
 
 namespace {
 
@@ -438,4 +438,4 @@ double find_resultant_height(const PROBLEM& problem) {
   return std::isfinite(ARM) ? ARM : kNaN;
 }
 
-}  // namespace wall::solver
+}  // namespace wedge::solver

@@ -49,7 +49,7 @@
 
 #include "solver/problem.h"
 
-namespace wall::solver {
+namespace wedge::solver {
 
 // The first condition above that a problem breaks, in the order listed.
 enum class Domain {
@@ -129,4 +129,4 @@ double plane_thrust(const PROBLEM& problem, double THETA);
 // a hang: no problem tried comes near it).
 double find_resultant_height(const PROBLEM& problem);
 
-}  // namespace wall::solver
+}  // namespace wedge::solver

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace wall::solver {
+namespace wedge::solver {
 
 // Degrees per radian, as the program has always held it: the single-precision
 // number nearest to 57.29578, widened (not 180 / pi).
@@ -27,4 +27,4 @@ struct PROBLEM {
   double WSC = 0.0;    // surcharge on the level ground beyond G
 };
 
-}  // namespace wall::solver
+}  // namespace wedge::solver

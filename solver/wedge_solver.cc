@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace wall::solver {
+namespace wedge::solver {
 
 namespace {
 
@@ -120,4 +120,4 @@ RESULTANT compute_resultant(const PROBLEM& problem, const TRIAL& trial) {
   return r;
 }
 
-}  // namespace wall::solver
+}  // namespace wedge::solver

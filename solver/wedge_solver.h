@@ -18,7 +18,7 @@
 #include "solver/largest_thrust.h"
 #include "solver/problem.h"
 
-namespace wall::solver {
+namespace wedge::solver {
 
 // Convergence tolerance on |RATIO - 1|: the single-precision 0.0008, widened.
 constexpr double TOL = static_cast<double>(0.0008f);
@@ -88,4 +88,4 @@ std::optional<TRIAL> search_wedge(const PROBLEM& problem, TrialSink& progress);
 // Returns PAH, ARM and MOT of the converged `trial`.
 RESULTANT compute_resultant(const PROBLEM& problem, const TRIAL& trial);
 
-}  // namespace wall::solver
+}  // namespace wedge::solver

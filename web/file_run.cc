@@ -4,18 +4,22 @@
 #include "check/flag_guide.h"
 #include "check/input_messages.h"
 #include "io/error_messages.h"
+#include "io/whole_characters.h"
 #include "run/input_layouts.h"
 #include "run/solver_lines.h"
 #include "web/json_text.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 namespace {
 
 // The name record's text as a file name: blanks around and NULs after it
-// dropped.
+// dropped, and half a character at its last column.
 std::string name_of(std::string_view record) {
   std::string_view name = record.substr(0, run::kNameLength);
+  // As wedge takes it: a character that the last column cuts short is left
+  // out (a shorter record is blanks to its 24th column).
+  if (name.size() == run::kNameLength) name = io::without_cut_character(name);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) {
     name.remove_suffix(1);
   }
@@ -98,6 +102,25 @@ std::size_t FileRun::wedge_keep() const {
   return 0;
 }
 
+std::string FileRun::stop_in_words(io::ErrorNumber error) const {
+  const std::string count =
+      std::to_string(counter_) + (counter_ == 1 ? " problem" : " problems");
+  const std::string report =
+      report_open_ ? "its report holds the " + count + " solved before it"
+                   : "it writes no report";
+  if (error == io::ErrorNumber::ConversionError) {
+    return "wedge stops at the value record of problem " +
+           std::to_string(counter_ + 1) +
+           ", whose values do not read as numbers, and " + report +
+           ". The table and the CSV, as wedge-check gives them, go on past "
+           "that record.";
+  }
+  return "The file ends where wedge reads one more record (a title record, "
+         "or the report's name after the first problem), so wedge stops "
+         "with an end-of-file error; " +
+         report + ".";
+}
+
 void FileRun::solve(const solver::PROBLEM& p) {
   ++counter_;
   run::write_solution(p, counter_, screen_, report_);
@@ -107,6 +130,7 @@ void FileRun::solve(const solver::PROBLEM& p) {
 
 void FileRun::stop_wedge(io::ErrorNumber error) {
   report_stopped_ = io::message_line(error, io::kInputFileUnit, name_);
+  report_stopped_why_ = stop_in_words(error);
   if (report_open_) report_.close();
   wedge_next_ = WedgeNext::Stopped;
 }
@@ -200,16 +224,26 @@ std::string FileRun::finish() {
   return answer(true);
 }
 
+std::string FileRun::stop() {
+  check_done_ = true;
+  if (wedge_next_ != WedgeNext::Stopped) {
+    if (report_open_) report_.close();
+    wedge_next_ = WedgeNext::Stopped;
+  }
+  return answer(true);
+}
+
 std::string FileRun::answer(bool done) {
   std::string json = "{\"problems\":" + std::to_string(problems_.problems());
   json += ",\"rows\":[" + rows_ + "]";
   json += ",\"errors\":[" + errors_ + "]";
   json += ",\"report_name\":" + json_string(report_name_);
   json += ",\"report_stopped\":" + json_string(report_stopped_);
+  json += ",\"report_stopped_why\":" + json_string(report_stopped_why_);
   json += done ? ",\"done\":true}" : ",\"done\":false}";
   rows_.clear();
   errors_.clear();
   return json;
 }
 
-}  // namespace wall::web
+}  // namespace wedge::web

@@ -13,14 +13,14 @@
 
 #include "check/second_opinion.h"
 #include "check/unit_system.h"
-#include "io/numbers.h"
 #include "io/record_splitter.h"
+#include "io/unit_and_error_numbers.h"
 #include "run/problem_reader.h"
 #include "run/stamps.h"
 #include "web/page_answers.h"
 #include "web/text_sink.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 class FileRun {
  public:
@@ -39,6 +39,11 @@ class FileRun {
   // Returns the last answer, marked done.
   std::string finish();
 
+  // Ends the run where it is, for a stop asked by the user: a record not
+  // yet whole is dropped, and the report of the problems solved is closed.
+  // Returns the last answer, marked done.
+  std::string stop();
+
   // The report bytes written since the last take; wedge's CSV likewise.
   std::string take_report() { return report_.take(); }
   std::string take_csv();
@@ -54,6 +59,8 @@ class FileRun {
   std::size_t wedge_keep() const;
   void solve(const solver::PROBLEM& problem);
   void stop_wedge(io::ErrorNumber error);
+  // What a stop of wedge's with `error` means for its report, in words.
+  std::string stop_in_words(io::ErrorNumber error) const;
   void add_error(std::uint64_t line, std::uint64_t column,
                  std::string_view reason, const std::string& message);
   std::string answer(bool done);
@@ -80,6 +87,7 @@ class FileRun {
   bool report_open_ = false;
   std::string report_name_;
   std::string report_stopped_;
+  std::string report_stopped_why_;  // the stop in words, for the page
   TextSink screen_{report::CarriageControl::List};
   TextSink report_{report::CarriageControl::LinePrinter};
 
@@ -88,4 +96,4 @@ class FileRun {
   std::string errors_;
 };
 
-}  // namespace wall::web
+}  // namespace wedge::web

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace wall::web {
+namespace wedge::web {
 
 std::string json_string(std::string_view text) {
   std::string out = "\"";
@@ -27,4 +27,4 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
-}  // namespace wall::web
+}  // namespace wedge::web

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace wall::web {
+namespace wedge::web {
 
 // `text` as a JSON string, in quotes: quotes, backslashes and control bytes
 // escaped, every other byte as it stands.
 std::string json_string(std::string_view text);
 
-}  // namespace wall::web
+}  // namespace wedge::web

@@ -1,9 +1,12 @@
 #include "web/page_answers.h"
 
+#include <cstdio>
+#include <limits>
+
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
-#include "check/svg_output.h"
 #include "check/table_output.h"
+#include "drawing/svg_output.h"
 #include "io/field_parsing.h"
 #include "run/input_layouts.h"
 #include "run/solver_lines.h"
@@ -11,7 +14,7 @@
 #include "web/json_text.h"
 #include "web/text_sink.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 namespace {
 
@@ -21,6 +24,24 @@ constexpr const char* kFieldNames[7] = {"YC",  "XG",   "YG", "GAMMA",
 // The file column of a problem checked alone, as wedge-check --values
 // names it.
 constexpr std::string_view kValuesName = "--values";
+
+// The drawing's heading for the problem of the form, which has no file and
+// no number.
+constexpr std::string_view kFormHeading = "One problem typed in the form";
+
+// The digits a converted value is shown to; the double itself is solved.
+constexpr int kShownDigits = 6;
+
+std::string significant_text(double value, int digits) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*g", digits, value);
+  return text;
+}
+
+// The largest double, to every digit it takes.
+std::string largest_value_text() {
+  return check::shortest_text(std::numeric_limits<double>::max());
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -97,7 +118,9 @@ FormNumber read_form_number(std::string_view text) {
   // A value typed with its point reads here as the console reads it.
   const io::FieldRead read = io::convert_fixed(number, 0);
   if (read.fault != io::FieldFault::None) {
-    return {0.0, "too large for a double: '" + std::string(number) + "'"};
+    return {0.0, "too large: '" + std::string(number) +
+                     "' is beyond the largest value the program holds, " +
+                     largest_value_text()};
   }
   return {read.value, ""};
 }
@@ -142,12 +165,16 @@ std::string solve_form(const std::vector<std::string>& fields,
 
   const solver::PROBLEM typed{values[0], values[1], values[2], values[3],
                               values[4], values[5], values[6]};
-  const solver::PROBLEM program =
-      units == check::UnitSystem::Si ? check::in_program_units(typed) : typed;
-
-  // wedge at its keyboard: a YC of 0 asks for the default problem.
-  const solver::PROBLEM solved =
-      program.YC == 0.0 ? run::kDefaultProblem : program;
+  // wedge at its keyboard: a YC of 0 asks for the default problem, whose
+  // values are in the program's units. Both halves of the answer are of the
+  // problem solved, so the second opinion then speaks in those units too.
+  const bool default_problem = typed.YC == 0.0;
+  if (default_problem) units = check::UnitSystem::Us;
+  const solver::PROBLEM checked =
+      default_problem ? run::kDefaultProblem : typed;
+  const solver::PROBLEM solved = units == check::UnitSystem::Si
+                                     ? check::in_program_units(checked)
+                                     : checked;
   TextSink screen(report::CarriageControl::List);
   TextSink report_file(report::CarriageControl::LinePrinter);
   const std::tm t = broken_down(clock);
@@ -158,25 +185,34 @@ std::string solve_form(const std::vector<std::string>& fields,
 
   const check::UnitLabels& labels = check::labels_of(units);
   const check::SecondOpinion o =
-      check::second_opinion(typed, check::kDefaultTolerance, labels);
+      check::second_opinion(checked, check::kDefaultTolerance, labels);
   const check::Table table(kValuesName.size(), labels, false);
 
   std::string flags;
   for (const std::string_view name : check::set_flag_names(o.flags)) {
     const check::FlagGuide* guide = check::find_flag_guide(name);
     if (!flags.empty()) flags += ',';
-    flags += "{\"name\":" + json_string(name) +
-             ",\"meaning\":" + json_string(guide ? guide->meaning : "") +
-             ",\"action\":" + json_string(guide ? guide->action : "") + "}";
+    flags +=
+        "{\"name\":" + json_string(name) + ",\"meaning\":" +
+        json_string(guide ? check::form_meaning(*guide) : "") +
+        ",\"action\":" + json_string(guide ? check::form_action(*guide) : "") +
+        "}";
   }
 
-  std::string json = "{\"field_errors\":[],\"values\":[";
-  const double shown[7] = {program.YC,  program.XG,   program.YG, program.GAMMA,
-                           program.PHI, program.BETA, program.WSC};
+  std::string json = "{\"field_errors\":[],\"default_problem\":";
+  json += default_problem ? "true" : "false";
+  json += ",\"values\":[";
+  const double shown[7] = {solved.YC,  solved.XG,   solved.YG, solved.GAMMA,
+                           solved.PHI, solved.BETA, solved.WSC};
   for (std::size_t i = 0; i < 7; ++i) {
     if (i > 0) json += ',';
     // A value in SI may lie beyond a double once in the program's units.
     json += json_string(check::shortest_text(shown[i]));
+  }
+  json += "],\"values_shown\":[";
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i > 0) json += ',';
+    json += json_string(significant_text(shown[i], kShownDigits));
   }
   json += "],\"screen\":" + json_string(screen_lines(screen.text()));
   json += ",\"report\":" + json_string(report_file.text());
@@ -193,8 +229,8 @@ std::string solve_form(const std::vector<std::string>& fields,
   json += ",\"flags\":[" + flags + "]";
   json += ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";
   json += ",\"svg\":" + json_string(check::svg_drawing(
-                            {kValuesName, 1, title, typed, o, labels}));
+                            {kFormHeading, 0, title, checked, o, labels}));
   return json + "}";
 }
 
-}  // namespace wall::web
+}  // namespace wedge::web

@@ -16,7 +16,7 @@
 #include "check/second_opinion.h"
 #include "check/unit_system.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 // The browser's local clock: year, month 1-12, day, hour, minute, second.
 using Clock = std::array<int, 6>;
@@ -40,10 +40,13 @@ FormNumber read_form_number(std::string_view text);
 // The JSON answer for one problem typed in the form: `fields` are the seven
 // values YC XG YG GAMMA PHI BETA WSC as typed, in the units of `units`;
 // the answer holds the field errors alone when any value does not read,
-// else the values in the program's units, the screen lines and the report
+// else the values in the program's units (exact, and to 6 significant
+// digits), the screen lines and the report
 // bytes wedge writes for the problem typed at its keyboard (stamped with
 // `clock`), the second opinion as wedge-check --values gives it in `units`,
-// and its drawing.
+// and its drawing. A YC of 0 gives wedge's default problem, as at its
+// keyboard: every part of the answer is then of that problem, in the
+// program's units, and the answer says so.
 std::string solve_form(const std::vector<std::string>& fields,
                        check::UnitSystem units, std::string_view title,
                        const Clock& clock);
@@ -56,4 +59,4 @@ std::string figures_json(const check::SecondOpinion& opinion);
 // The names of the set flags as a JSON array of strings.
 std::string flag_names_json(const check::SecondOpinion& opinion);
 
-}  // namespace wall::web
+}  // namespace wedge::web

@@ -9,7 +9,7 @@
 
 #include "report/record_writer.h"
 
-namespace wall::web {
+namespace wedge::web {
 
 class TextSink final : public report::RecordSink {
  public:
@@ -46,4 +46,4 @@ class TextSink final : public report::RecordSink {
   std::string text_;
 };
 
-}  // namespace wall::web
+}  // namespace wedge::web

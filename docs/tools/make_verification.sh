@@ -8,10 +8,10 @@
 #       leaves its tolerance
 #
 # BUILD_DIR is a configured and built tree: BUILD_DIR/wedge and
-# BUILD_DIR/wedge-check must exist. PYTHON names the interpreter (python3 by
-# default).
+# BUILD_DIR/wedge-check must exist. PYTHON names the interpreter (Debian's
+# /usr/bin/python3 by default).
 set -eu
-python=${PYTHON:-python3}
+python=${PYTHON:-/usr/bin/python3}
 # Leave no byte-code behind in the source tree.
 export PYTHONDONTWRITEBYTECODE=1
 

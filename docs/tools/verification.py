@@ -55,6 +55,8 @@ TOL_CHECK = 0.001
 CLOSED_PHI = [25.0, 30.0, 35.0, 40.0, 45.0]
 CLOSED_BETA = [0.0, 10.0, 20.0, 30.0]
 CLOSED_H, CLOSED_GAMMA = 20.0, 0.120
+# Coulomb's wall friction on level ground, in degrees.
+FRICTION_DELTA = [10.0, 20.0]
 
 # Rankine with a uniform surcharge on level ground from the wall back.
 SURCHARGE_PHI = [25.0, 30.0, 35.0, 40.0]
@@ -105,6 +107,13 @@ def surcharge_problem(YC, GAMMA, PHI, WSC):
     """Level ground at the top of the wall from the wall back on, the
     surcharge on all of it."""
     return [YC, 0.0, YC, GAMMA, PHI, 0.0, WSC]
+
+
+def wall_friction_problem(YC, GAMMA, PHI, delta):
+    """Level ground from the wall back on, no surcharge, the thrust at the
+    wall friction delta: with G at C the ground has no slope to follow,
+    and BETA is left as the angle of the thrust alone."""
+    return [YC, 0.0, YC, GAMMA, PHI, delta, 0.0]
 
 
 def to_us(case):
@@ -224,15 +233,25 @@ def published_row(case):
             w for w in (conversion, "PHI from Ka %s on level ground = "
                         "%.4f deg" % (case["K"], PHI)) if w)
     conversion = conversion or "none"
-    if case["section"] == "limitation":
+    if "delta" in case:
+        if case["BETA"] != 0.0 or WSC:
+            raise ValueError("%s: delta needs level ground without a "
+                             "surcharge" % case["id"])
+        values = wall_friction_problem(YC, GAMMA, PHI, case["delta"])
+        angle = case["delta"]
+    elif case["section"] == "limitation":
         values = surcharge_problem(YC, GAMMA, PHI, WSC)
+        angle = 0.0
     else:
         values = slope_problem(YC, GAMMA, PHI, case["BETA"])
-    beta = math.radians(case["BETA"])
+        angle = case["BETA"]
+    # The angle of the thrust to the horizontal: the slope's, or the wall
+    # friction's where the source gives one.
+    beta = math.radians(angle)
     if "thrust" in case:
         along = thrust_to_kft(case, case["thrust"])
-        pah = along * (math.cos(beta) if case["thrust_dir"] == "slope"
-                       else 1.0)
+        inclined = case["thrust_dir"] in ("slope", "wall friction")
+        pah = along * (math.cos(beta) if inclined else 1.0)
     else:
         fed_values = fed(values)
         pah = (0.5 * fed_values[3] * fed_values[0] ** 2 * number(case["K"])
@@ -404,9 +423,7 @@ def published_section(rows, sources, section, heading, intro, out):
             given.append("K = %s" % c["K"])
         if "thrust" in c:
             given.append("P = %s %s %s" % (
-                c["thrust"], thrust_unit(c),
-                "along the slope" if c["thrust_dir"] == "slope"
-                else "horizontal"))
+                c["thrust"], thrust_unit(c), DIRECTIONS[c["thrust_dir"]]))
         if "arm" in c:
             given.append("arm %s %s" % (c["arm"],
                                         "m" if c["units"] == "si" else "ft"))
@@ -436,7 +453,50 @@ def published_section(rows, sources, section, heading, intro, out):
     lines.append("")
     for label, text in notes:
         lines += [wrap("Note on %s: %s" % (label, text)), ""]
+    for row in rows:
+        if "choices" in row.case:
+            lines += [wrap(choice_note(row.case)), ""]
     return lines
+
+
+# How a published thrust is directed, as the tables say it.
+DIRECTIONS = {"slope": "along the slope", "horizontal": "horizontal",
+              "wall friction": "at the wall friction"}
+
+
+def choice_note(case):
+    """What a multiple-choice answer states: only which of the printed
+    choices is nearest, so the thrust lies between the midpoints to the
+    neighbouring choices."""
+    choices = sorted(case["choices"])
+    if case["thrust"] not in choices:
+        raise ValueError("%s: the answer is not among its choices"
+                         % case["id"])
+    at = choices.index(case["thrust"])
+    low = (choices[at - 1] + choices[at]) / 2 if at > 0 else None
+    high = (choices[at] + choices[at + 1]) / 2 if at + 1 < len(choices) \
+        else None
+    unit = thrust_unit(case)
+    if low is None:
+        band = "below %g %s (+%.1f %%)" % (
+            high, unit, percent(high, case["thrust"]))
+    elif high is None:
+        band = "above %g %s (%.1f %%)" % (
+            low, unit, percent(low, case["thrust"]))
+    else:
+        band = "between %g and %g %s (%.1f %% to +%.1f %%)" % (
+            low, high, unit, percent(low, case["thrust"]),
+            percent(high, case["thrust"]))
+    return ("Precision of %s: its answer is one choice of %s (%s %s), so "
+            "all it states is that the thrust is nearer %g than any other "
+            "choice, %s. The tolerance above is the case's own, from the "
+            "question's data, and is stricter than the answer itself."
+            % (case["id"], NUMBER_WORDS.get(len(choices), len(choices)),
+               ", ".join("%g" % c for c in choices), unit, case["thrust"],
+               band))
+
+
+NUMBER_WORDS = {1: "one", 2: "two", 3: "three", 4: "four", 5: "five", 6: "six"}
 
 
 def limitation_verdict(row, d, tol_check, tol_wedge):
@@ -484,9 +544,29 @@ def surcharge_rows():
     return rows
 
 
-def closed_section(rows, out):
+def coulomb_level_k(PHI, delta):
+    """Coulomb's coefficient for a vertical back and level ground with wall
+    friction delta, the thrust at delta to the horizontal."""
+    p, d = math.radians(PHI), math.radians(delta)
+    root = math.sqrt(math.sin(p + d) * math.sin(p) / math.cos(d))
+    return math.cos(p) ** 2 / (math.cos(d) * (1.0 + root) ** 2)
+
+
+def friction_rows():
+    rows = []
+    for PHI in CLOSED_PHI:
+        for delta in FRICTION_DELTA:
+            v = fed(wall_friction_problem(CLOSED_H, CLOSED_GAMMA, PHI,
+                                          delta))
+            pah = (0.5 * v[3] * v[0] ** 2 * coulomb_level_k(v[4], v[5])
+                   * math.cos(math.radians(v[5])))
+            rows.append(Row("%g / %g" % (PHI, delta), v, pah, v[0] / 3.0))
+    return rows
+
+
+def closed_section(rows, out, heading="PHI / BETA"):
     keys = ["PAH", "MOT", "MAX_PAH", "ARM", "MAX_MOT"]
-    lines = ["| PHI / BETA | closed form PAH | wedge PAH | diff % | "
+    lines = ["| %s | closed form PAH | wedge PAH | diff %% | " % heading +
              "wedge MOT | diff % | MAX_PAH | diff % | ARM | diff % | "
              "MAX_MOT | diff % | flags |",
              "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
@@ -587,14 +667,15 @@ def main(argv):
                         if c["section"] == name]
                  for name in ("coefficients", "examples", "limitation")}
     closed = closed_rows()
+    friction = friction_rows()
     surcharge = surcharge_rows()
     everything = (published["coefficients"] + published["examples"]
-                  + published["limitation"] + closed + surcharge)
+                  + published["limitation"] + closed + friction + surcharge)
     run_programs(everything, wedge, wedge_check)
 
     out = Failures()
-    doc = write_document(docs, data, sources, published, closed, surcharge,
-                         out)
+    doc = write_document(docs, data, sources, published, closed, friction,
+                         surcharge, out)
     with open(os.path.join(docs, "verification.md"), "w",
               encoding="utf-8") as f:
         f.write(doc)
@@ -621,6 +702,30 @@ def tally(data, used):
                counts["lesser"][1]))
 
 
+def steepest_published(data):
+    """The steepest slope of a published case, in degrees."""
+    return max(c["BETA"] for c in data["case"])
+
+
+def named_remaining(data):
+    """The sentence that says what rests on the named sources alone."""
+    named = [s["id"] for s in data["source"] if s["standing"] == "named"]
+    cases = [c for c in data["case"] if c["source"] in named]
+    text = "%s named %s, with %d cases." % (
+        str(NUMBER_WORDS.get(len(named), len(named))).capitalize(),
+        "source remains" if len(named) == 1 else "sources remain",
+        len(cases))
+    if not any("delta" in c for c in cases):
+        others = sorted({s["short"] for s in data["source"]
+                         for c in data["case"]
+                         if "delta" in c and c["source"] == s["id"]})
+        text += (" None of them has a wall friction other than the slope: "
+                 "there the closed forms of section 3.1 are the "
+                 "verification, and %s the published check."
+                 % " and ".join(others))
+    return text
+
+
 def source_list(data, standing):
     """The entries of the sources of one standing, as listed."""
     lines = []
@@ -636,7 +741,8 @@ def source_list(data, standing):
     return lines
 
 
-def write_document(docs, data, sources, published, closed, surcharge, out):
+def write_document(docs, data, sources, published, closed, friction,
+                   surcharge, out):
     used = {c["source"] for c in data["case"]}
     lines = [
         "# Verification manual",
@@ -654,7 +760,7 @@ def write_document(docs, data, sources, published, closed, surcharge, out):
              "stated for that case with its reason."),
         "",
         wrap(tally(data, used) + "; %d closed-form problems."
-             % (len(closed) + len(surcharge))),
+             % (len(closed) + len(friction) + len(surcharge))),
         "",
         wrap("How a published answer becomes a thrust: the programs' wall "
              "has a vertical back and the thrust acts at BETA to the "
@@ -673,6 +779,14 @@ def write_document(docs, data, sources, published, closed, surcharge, out):
              "wedge's MOT and wedge-check's MAX_MOT, and the height beside "
              "wedge-check's ARM."),
         "",
+        wrap("A wall friction other than the slope: the programs' ground "
+             "rises at BETA from C to G and is level beyond, so with G at C "
+             "(XG 0, YG = YC) the ground is level from the wall and BETA is "
+             "left only as the angle of the thrust. A source's Coulomb "
+             "coefficient for a vertical back, level backfill and wall "
+             "friction delta is fed so, with BETA = delta, and gives PAH = "
+             "0.5 GAMMA H^2 K cos(delta)."),
+        "",
         wrap("Columns: diff %% is (computed - published) / published, in "
              "percent. MAX_PAH, ARM and MAX_MOT are wedge-check's largest "
              "thrust, the height of its resultant above the heel and its "
@@ -680,16 +794,19 @@ def write_document(docs, data, sources, published, closed, surcharge, out):
              "slope has G at XG = %g ft up the slope, so far that the "
              "critical plane never reaches it." % SLOPE_RUN),
         "",
-        wrap("Not covered by a published case: a broken-back slope "
-             "(ground rising to G and level beyond) and a trial-wedge or "
-             "graphical construction printed with its answer. There the "
-             "closed forms of sections 3 and 4 are the check."),
+        wrap("Not covered by a published case: a slope steeper than %g "
+             "deg (no stored source found prints an answer for one), a "
+             "broken-back slope (ground rising to G and level beyond) and a "
+             "trial-wedge or graphical construction printed with its "
+             "answer. There the closed forms of sections 3 and 4 are the "
+             "check; those of section 3 run to slopes of %g deg."
+             % (steepest_published(data), max(CLOSED_BETA))),
         "",
         "## Sources",
         "",
         "### Named sources",
         "",
-        wrap("Each is a book, a problem set, a paper or an examination "
+        wrap("Each is a book, a handbook, a paper or an examination "
              "paper that identifies itself on the stored page, by its title "
              "(or its examining body, year and paper) and the chapter, "
              "example, table, question or page of the case, so an engineer "
@@ -701,12 +818,14 @@ def write_document(docs, data, sources, published, closed, surcharge, out):
     lines += [
         "### Lesser sources",
         "",
-        wrap("Anonymous uploads and question banks: the stored page names "
-             "no author, book, examining body or year, so a report cannot "
-             "rest on them. Their cases are kept, labelled [L1], [L2] ... in "
-             "the tables, only where they check something that no named "
-             "source here prints, each for the reason given; the named "
-             "sources and the closed forms are the verification."),
+        wrap("Anonymous uploads, question banks and books whose stored "
+             "pages name no author or title: nothing on the stored page "
+             "names an author, book, examining body or year, so a report "
+             "cannot rest on them. Their cases are kept, labelled [L1], "
+             "[L2] ... in the tables, only where they check something that "
+             "no named source here prints, each for the reason given; the "
+             "named sources and the closed forms are the verification. "
+             "%s" % named_remaining(data)),
         "",
     ]
     lines += source_list(data, "lesser")
@@ -717,8 +836,9 @@ def write_document(docs, data, sources, published, closed, surcharge, out):
         "Tables of coefficients and of thrusts, for PHI and a slope BETA, "
         "where the table's wall friction is BETA (Rankine's sloping "
         "backfill, Coulomb's with delta = beta, or delta = 0 on level "
-        "ground); only those rows and columns are used, since a wall "
-        "friction other than BETA is a different problem. A coefficient K "
+        "ground), and Coulomb's coefficients with a wall friction delta on "
+        "level ground, fed with G at C and BETA = delta (see above). A "
+        "coefficient K "
         "alone is turned into the thrust on a wall H = %g ft high with "
         "GAMMA = %g k/ft3: the coefficient is the published value, the "
         "thrust is derived from it. Where the table gives a thrust, that "
@@ -759,6 +879,20 @@ def write_document(docs, data, sources, published, closed, surcharge, out):
     lines += ["", figure(docs, "verification_closed_forms.svg",
                          "Closed forms on an unbroken slope",
                          "closed-form PAH, k/ft", closed), ""]
+    lines += [
+        "### 3.1 Wall friction on level ground",
+        "",
+        wrap("Coulomb's thrust on a vertical wall with level ground and "
+             "wall friction delta, fed with G at C and BETA = delta: PAH = "
+             "0.5 GAMMA YC^2 Ka cos(delta), Ka = cos^2(PHI) / (cos(delta) "
+             "(1 + sqrt(sin(PHI + delta) sin(PHI) / cos(delta)))^2), with "
+             "its resultant at YC/3. YC %g ft, GAMMA %g k/ft3; rows PHI / "
+             "delta in degrees; the same tolerances as above."
+             % (CLOSED_H, CLOSED_GAMMA)),
+        "",
+    ]
+    lines += closed_section(friction, out, "PHI / delta")
+    lines.append("")
 
     lines += [
         "## 4. The known limitation: a surcharge on the wedge",
@@ -802,7 +936,10 @@ def write_document(docs, data, sources, published, closed, surcharge, out):
         wrap("rewrites this manual and its figures. The test "
              "`doc_verification_current` fails when they differ from what "
              "the programs give now, or when a case leaves its tolerance "
-             "without an explanation."),
+             "without an explanation; `doc_verification_gate` feeds the "
+             "generator cases just outside their tolerance and sees it "
+             "fail. Each published case's tolerance is the sum of the "
+             "parts its reason names."),
     ]
     return "\n".join(lines) + "\n"
 

@@ -30,12 +30,12 @@
 
 namespace {
 
-using wall::solver::DPR;
-using wall::solver::PROBLEM;
-using wall::solver::SurfaceCase;
-using wall::solver::TRIAL;
+using wedge::solver::DPR;
+using wedge::solver::PROBLEM;
+using wedge::solver::SurfaceCase;
+using wedge::solver::TRIAL;
 
-struct Recorder : wall::solver::TrialSink {
+struct Recorder : wedge::solver::TrialSink {
   std::vector<TRIAL> trials;
   void unconverged(const TRIAL& trial) override { trials.push_back(trial); }
 };
@@ -81,7 +81,7 @@ bool meaningful(const TRIAL& t) {
 }
 
 int print_geometry(const PROBLEM& p, const TRIAL& t) {
-  const wall::solver::RESULTANT r = wall::solver::compute_resultant(p, t);
+  const wedge::solver::RESULTANT r = wedge::solver::compute_resultant(p, t);
   const Point A{0.0, 0.0};
   const Point C{0.0, p.YC};
   const Point G{p.XG, p.YG};
@@ -140,21 +140,22 @@ int print_thrust(const PROBLEM& p, const TRIAL& converged) {
   const int steps = static_cast<int>(std::floor(span * 10.0));
   for (int k = 1; k < steps; ++k) {
     const double THETA = k / 10.0;
-    const TRIAL t = wall::solver::evaluate_trial(p, THETA);
+    const TRIAL t = wedge::solver::evaluate_trial(p, THETA);
     if (!meaningful(t)) continue;
     std::printf("trial %.1f %s %.6f %.6f %.6f %.6f\n", THETA,
                 t.surface == SurfaceCase::Level ? "level" : "slope", t.WACGB,
                 t.WABD, equilibrium_pah(p, THETA, t.WACGB),
-                wall::solver::compute_resultant(p, t).PAH);
+                wedge::solver::compute_resultant(p, t).PAH);
   }
 
   std::printf("converged %.4f %.6f %.6f %.6f\n", converged.THETA,
-              wall::solver::compute_resultant(p, converged).PAH,
+              wedge::solver::compute_resultant(p, converged).PAH,
               equilibrium_pah(p, converged.THETA, converged.WACGB),
               converged.RATIO);
-  const wall::solver::LARGEST_THRUST largest = wall::solver::maximize_thrust(p);
+  const wedge::solver::LARGEST_THRUST largest =
+      wedge::solver::maximize_thrust(p);
   std::printf("maximum %.4f %.6f %.6f\n", largest.THETA, largest.PAH,
-              wall::solver::find_resultant_height(p));
+              wedge::solver::find_resultant_height(p));
   return 0;
 }
 
@@ -194,7 +195,7 @@ int main(int argc, char** argv) {
   }
   Recorder recorder;
   const std::optional<TRIAL> converged =
-      wall::solver::search_wedge(*problem, recorder);
+      wedge::solver::search_wedge(*problem, recorder);
   if (!converged) {
     std::fprintf(stderr, "wedge_figures: the search did not converge\n");
     return 1;

@@ -1,11 +1,11 @@
-#include "check/command_line.h"
+#include "check/posix/command_line.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wedge::check {
 namespace {
 
 ParsedCommandLine parse(std::vector<const char*> words) {
@@ -165,4 +165,4 @@ TEST(ParseValues, RefusalNamesTheBadToken) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wedge::check

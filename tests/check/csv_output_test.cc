@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wedge::check {
 namespace {
 
 TEST(CsvField, QuotesOnlyWhatNeedsIt) {
@@ -108,4 +108,4 @@ TEST(CsvRow, EmptyCellsWhereNothingExistsAndTheTitleLast) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -1,4 +1,4 @@
-#include "check/drawing_names.h"
+#include "check/posix/drawing_names.h"
 
 #include <set>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wedge::check {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -57,4 +57,4 @@ TEST(DrawingNames, RecognisesOnlyThisRunsNames) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wedge::check

@@ -1,4 +1,4 @@
-#include "check/output_files.h"
+#include "check/posix/output_files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wedge::check {
 namespace {
 
 namespace fs = std::filesystem;
@@ -208,4 +208,4 @@ TEST(WriteWholeFile, TakesEveryNameTheSystemTakes) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wedge::check

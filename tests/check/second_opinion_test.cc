@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wedge::check {
 namespace {
 
 using solver::PROBLEM;
@@ -114,19 +114,29 @@ TEST(SecondOpinion, GroundMismatchAllowsTheLargerOfTwoMargins) {
 }
 
 TEST(SecondOpinion, GroundMismatchMeasuresTheDistanceFromTheLine) {
-  // On a slope at 60 degrees G's distance from the line through C is half
-  // its height above or below it: 0.018 ft above the line is 0.009 ft from
-  // it, inside the 0.01 ft margin; 0.022 ft above is 0.011 ft from it.
-  const double BETA = 60.0, XG = 3.0, YC = 5.0;
-  const double on_line = YC + XG * std::tan(BETA / solver::DPR);
+  // At BETA 60 degrees, or any other whose cosine is +-0.5, G's distance
+  // from the line through C is half its height above or below it: 0.018 ft
+  // above the line is 0.009 ft from it, inside the 0.01 ft margin; 0.022 ft
+  // is 0.011 ft from it. At BETA 180 the line is level and the distance is
+  // the height itself. Whatever the sign of the cosine, a BETA outside the
+  // domain included, the distance has none.
+  const double XG = 3.0, YC = 5.0;
   struct Case {
-    double above;
+    double BETA, above;
     bool flagged;
   };
-  const Case cases[] = {{0.018, false}, {-0.018, false}, {0.022, true}};
+  const Case cases[] = {
+      {60, 0.018, false},   {60, -0.018, false},  {60, 0.022, true},
+      {-60, -0.022, true},  {120, 0.018, false},  {120, -0.018, false},
+      {120, 0.022, true},   {120, -0.022, true},  {240, 0.022, true},
+      {-120, -0.022, true}, {-120, 0.018, false}, {180, 0.0099, false},
+      {180, 0.0101, true},  {180, -0.0101, true}, {-180, 0.0101, true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.above);
-    const PROBLEM p = {YC, XG, on_line + c.above, 0.11, 30.0, BETA, 0.0};
+    SCOPED_TRACE(testing::Message()
+                 << "BETA " << c.BETA << " above " << c.above);
+    const double on_line = YC + XG * std::tan(c.BETA / solver::DPR);
+    const PROBLEM p = {YC, XG, on_line + c.above, 0.11, 30.0, c.BETA, 0.0};
     EXPECT_EQ(second_opinion(p, 1.0, kUs).flags.ground_mismatch, c.flagged);
   }
 }
@@ -344,4 +354,4 @@ TEST(FlagNames, KeepTheirOrder) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wedge::check

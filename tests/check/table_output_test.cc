@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::check {
+namespace wedge::check {
 namespace {
 
 const UnitLabels& kUs = labels_of(UnitSystem::Us);
@@ -185,4 +185,4 @@ TEST(SummaryLine, CountsWhatWasNotRead) {
 }
 
 }  // namespace
-}  // namespace wall::check
+}  // namespace wedge::check

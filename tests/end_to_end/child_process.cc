@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -19,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::testing {
+namespace wedge::testing {
 
 TempDir::TempDir() {
   std::string pattern =
@@ -84,6 +85,9 @@ Child::Child(const std::filesystem::path& dir, std::string_view input,
 
   pid_ = ::fork();
   if (pid_ == 0) {
+    // A test ended from outside (by its time limit) takes the program with
+    // it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     if (mode == Stdin::File) {
       const int fd = ::open(input_file.c_str(), O_RDONLY);
@@ -230,6 +234,17 @@ bool Child::wait_until_stopped() {
   return wait_for_state([](char now) { return now == 'T'; });
 }
 
+bool Child::wait_until_read(std::uint64_t bytes) {
+  const std::string io_path = "/proc/" + std::to_string(pid_) + "/io";
+  return wait_for_state([&](char) {
+    // "rchar: N" is the file's first line.
+    std::ifstream io(io_path);
+    std::string field;
+    std::uint64_t read = 0;
+    return io >> field >> read && field == "rchar:" && read >= bytes;
+  });
+}
+
 void Child::send_signal(int signal_number) { ::kill(pid_, signal_number); }
 
 RunResult Child::finish() {
@@ -281,4 +296,4 @@ std::string mask_stamps(std::string report) {
   return report;
 }
 
-}  // namespace wall::testing
+}  // namespace wedge::testing

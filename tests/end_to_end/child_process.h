@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -14,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace wall::testing {
+namespace wedge::testing {
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
@@ -98,6 +99,10 @@ class Child {
   // Waits until the program is stopped (by SIGSTOP); false if it ends or
   // its deadline passes first.
   bool wait_until_stopped();
+  // Waits until the program has read at least `bytes` bytes, from all its
+  // files together as the system counts them; false if it ends or its
+  // deadline passes first.
+  bool wait_until_read(std::uint64_t bytes);
   void send_signal(int signal_number);
   // Reads both streams to their end and waits for the exit; at the deadline
   // kills the program and fails the test.
@@ -139,4 +144,4 @@ RunResult run_program(const std::string& program,
 // well-formed header comes back unchanged.
 std::string mask_stamps(std::string report);
 
-}  // namespace wall::testing
+}  // namespace wedge::testing

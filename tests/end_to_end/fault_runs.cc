@@ -8,7 +8,7 @@
 #include <iterator>
 #include <set>
 
-namespace wall::testing {
+namespace wedge::testing {
 
 namespace {
 
@@ -261,4 +261,4 @@ std::string fault_table(
          << same_bytes(document.substr(body, to - body), table).message();
 }
 
-}  // namespace wall::testing
+}  // namespace wedge::testing

@@ -19,7 +19,7 @@
 
 #include "tests/end_to_end/child_process.h"
 
-namespace wall::testing {
+namespace wedge::testing {
 
 // How the injector fails a call.
 enum class FaultKind {
@@ -147,4 +147,4 @@ std::string fault_table(
                                           const std::string& name,
                                           const std::string& table);
 
-}  // namespace wall::testing
+}  // namespace wedge::testing

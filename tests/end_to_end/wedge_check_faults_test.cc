@@ -32,7 +32,7 @@
 
 #include "tests/end_to_end/fault_runs.h"
 
-namespace wall::testing {
+namespace wedge::testing {
 namespace {
 
 // What the user is left with after a fault. Every effect but Same and
@@ -656,4 +656,4 @@ TEST(CheckFaultCases, DocumentShowsTheCases) {
 }
 
 }  // namespace
-}  // namespace wall::testing
+}  // namespace wedge::testing

@@ -22,7 +22,7 @@
 
 #include "tests/end_to_end/child_process.h"
 
-namespace wall::testing {
+namespace wedge::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -252,6 +252,11 @@ TEST(WedgeCheck, ExitStatusSaysWhetherAnythingWasFlagged) {
        1,
        "1 problem, 1 flagged",
        "ground-mismatch;above-largest"},
+      // At BETA 180 the line through C is level, and G 10 ft above it.
+      {{"--values", "20 10 30 0.1 30 180 0"},
+       1,
+       "1 problem, 1 flagged",
+       "unstable-slope;ground-mismatch;no-check (needs -PHI <= BETA < 90)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -385,6 +390,64 @@ TEST(WedgeCheck, CsvReadsBackThroughACsvParser) {
   // Rows end with CR LF, as the format has them.
   EXPECT_EQ(dir.read("out.csv").find("\r\n"),
             dir.read("out.csv").find('\n') - 1);
+}
+
+// Whether `text` is well-formed UTF-8 in its structure: every lead byte
+// followed by as many continuation bytes as it announces.
+bool whole_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    i += length;
+  }
+  return true;
+}
+
+TEST(WedgeCheck, ALongTitleIsCutToWholeCharactersInTheCsvAndTheTable) {
+  // Titles of characters of 2, 3 and 4 bytes after 0 to 3 ASCII letters,
+  // so that the end of the bytes kept (256) falls at every place within a
+  // character, and on its boundary.
+  const std::string_view characters[] = {"\xC3\xA9", "\xE2\x82\xAC",
+                                         "\xF0\x9F\x98\x80"};
+  std::string input;
+  std::vector<std::string> expected;
+  for (const std::string_view c : characters) {
+    for (std::size_t letters = 0; letters < c.size(); ++letters) {
+      std::string title(letters, 'a');
+      while (title.size() < 600) title += c;
+      input += title + "\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\n";
+      if (expected.empty()) input += "OUT\n";  // after the first problem
+      const std::size_t whole = letters + (256 - letters) / c.size() * c.size();
+      expected.push_back(title.substr(0, whole));
+    }
+  }
+  TempDir dir;
+  dir.write("TITLES.DAT", input);
+  const RunResult r =
+      check(dir, {"TITLES.DAT", "--titles", "--csv", "out.csv"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(whole_utf8(r.out));
+  const std::vector<std::string> rows = lines_of(dir.read("out.csv"));
+  ASSERT_EQ(rows.size(), expected.size() + 1);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& row = rows[i + 1];
+    // The title is the last cell; these hold no comma or quote.
+    const std::string title =
+        row.substr(row.rfind(',') + 1, row.size() - row.rfind(',') - 2);
+    EXPECT_TRUE(whole_utf8(title));
+    EXPECT_EQ(title, expected[i]);
+  }
 }
 
 TEST(WedgeCheck, NonFiniteValuesReadBackFromTheCsvAsThemselves) {
@@ -1041,5 +1104,103 @@ TEST(WedgeCheck, EndlessOrHugeRecordsInBoundedMemory) {
   }
 }
 
+// A value record of the file layout: each value right-aligned in its
+// field's columns.
+std::string value_record(const std::vector<std::string>& values) {
+  static constexpr std::size_t kWidths[] = {7, 7, 7, 5, 7, 7, 6};
+  std::string record;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_LE(values[i].size(), kWidths[i]) << values[i];
+    record +=
+        std::string(kWidths[i] - std::min(kWidths[i], values[i].size()), ' ') +
+        values[i];
+  }
+  return record;
+}
+
+TEST(WedgeCheck, ExtremeProblemsAreDrawnInBoundedMemory) {
+  // At both ends of the double range and past them: given whole by
+  // --values, or in a file's fields, which also take INF and NAN.
+  struct Case {
+    const char* name;
+    std::vector<std::string> values;
+    bool in_a_file;
+  };
+  const Case cases[] = {
+      {"YC the largest double",
+       {"1.7976931348623157e308", "3.75", "18.25", ".11", "28", "26.5651",
+        "1.5"},
+       false},
+      {"every length the largest double",
+       {"1.7976931348623157e308", "1.7976931348623157e308",
+        "1.7976931348623157e308", ".11", "28", "26.5651", "1.5"},
+       false},
+      {"G at the far ends of the range",
+       {"16.375", "1.7976931348623157e308", "-1.7976931348623157e308", ".11",
+        "28", "0", "1.5"},
+       false},
+      {"GAMMA and WSC the largest double",
+       {"16.375", "3.75", "18.25", "1.7976931348623157e308", "28", "26.5651",
+        "1.7976931348623157e308"},
+       false},
+      {"subnormal lengths",
+       {"4.9e-324", "9.9e-324", "1.5e-323", ".11", "28", "0", "0"},
+       false},
+      {"subnormal weight under huge lengths",
+       {"1e300", "3e300", "1.5e300", "4.9e-324", "30", "10", "1e300"},
+       false},
+      {"-0 for every length",
+       {"-0", "-0", "-0", ".11", "28", "26.5651", "1.5"},
+       false},
+      {"PHI a hair under 90",
+       {"16.375", "3.75", "18.25", ".11", "89.9999999", "0", "1.5"},
+       false},
+      {"YC infinite",
+       {"INF", "3.75", "18.25", ".11", "28", "26.565", "1.5"},
+       true},
+      {"XG NaN",
+       {"16.375", "NAN", "18.25", ".11", "28", "26.565", "1.5"},
+       true},
+      {"YG -infinite",
+       {"16.375", "3.75", "-INF", ".11", "28", "26.565", "1.5"},
+       true},
+      {"GAMMA infinite",
+       {"16.375", "3.75", "18.25", "INF", "28", "26.565", "1.5"},
+       true},
+      {"BETA NaN",
+       {"16.375", "3.75", "18.25", ".11", "28", "NAN", "1.5"},
+       true},
+      {"WSC infinite",
+       {"16.375", "3.75", "18.25", ".11", "28", "26.565", "INF"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::vector<std::string> arguments{"--svg", "figures"};
+    if (c.in_a_file) {
+      dir.write("X.DAT", "EXTREME\n" + value_record(c.values) + "\nOUT\n");
+      arguments.push_back("X.DAT");
+    } else {
+      std::string values;
+      for (const std::string& v : c.values) values += v + " ";
+      arguments.insert(arguments.end(), {"--values", values});
+    }
+    // A drawing that ran on without end would take all the memory it may
+    // have, and die of it; a hang is caught by the test's own time limit.
+    const RunResult r = check(dir, arguments,
+                              {.memory_limit = memory_limit(),
+                               .deadline = std::chrono::seconds(3600)});
+    EXPECT_TRUE(r.status == 0 || r.status == 1)
+        << r.status << " signal " << r.signal << ": " << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::set<std::string> drawn = files_in(dir / "figures");
+    ASSERT_EQ(drawn.size(), 1u);
+    const std::string svg = dir.read("figures/" + *drawn.begin());
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+    EXPECT_LT(svg.size(), 256u << 10);
+  }
+}
+
 }  // namespace
-}  // namespace wall::testing
+}  // namespace wedge::testing

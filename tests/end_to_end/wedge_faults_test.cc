@@ -27,7 +27,7 @@
 
 #include "tests/end_to_end/fault_runs.h"
 
-namespace wall::testing {
+namespace wedge::testing {
 namespace {
 
 // What the user sees after a fault.
@@ -129,6 +129,10 @@ const SiteCase kFileCases[] = {
     {"fstat: the keyboard, unit 5 (how to read it)", kSame, kSame},
     {"read: the keyboard, unit 5", error(39, 5, kKeyboard, true),
      error(39, 5, kKeyboard, true)},
+    // Looked up before its first open, as a FIFO or a device opens for
+    // reading only; a name the look-up refuses is opened as a file, and the
+    // open meets the refusal if the system still has one.
+    {"stat: the input file's name (a stream to read?)", kSame, kSame},
     // Refused for access, the input file opens for reading, all it needs.
     {"open: the input file", error(30, 7, "WALL.DAT", true), kSame},
     {"fstat: the input file (a disk file?)", error(30, 7, "WALL.DAT", true),
@@ -219,6 +223,7 @@ std::vector<std::string> wedge_sites(const WedgeJob& job,
   std::vector<std::string> sites;
   bool asked = false;  // the overwrite question has been written
   bool report_looked_up = false;
+  bool input_opened = false;
   for (std::size_t i = 0; i < trace.size(); ++i) {
     const TracedCall& c = trace[i];
     const TracedCall* before = i > 0 ? &trace[i - 1] : nullptr;
@@ -258,13 +263,15 @@ std::vector<std::string> wedge_sites(const WedgeJob& job,
       }
     } else if (!job.input.empty() && c.target == job.input) {
       if (c.call == "stat") {
-        what = "the input file's name (is it the unit's file?)";
+        what = input_opened ? "the input file's name (is it the unit's file?)"
+                            : "the input file's name (a stream to read?)";
       } else if (c.call == "fstat") {
         const std::string previous = before != nullptr ? before->call : "";
         what = previous == "open"   ? "the input file (a disk file?)"
                : previous == "stat" ? "the input file (is it the unit's file?)"
                                     : "the input file (how to read it)";
       } else {
+        input_opened = input_opened || c.call == "open";
         what = "the input file";
       }
     }
@@ -534,4 +541,4 @@ TEST(WedgeFaultCases, DocumentShowsTheCases) {
 }
 
 }  // namespace
-}  // namespace wall::testing
+}  // namespace wedge::testing

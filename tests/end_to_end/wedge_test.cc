@@ -2,6 +2,7 @@
 // its own, with the screen, the report, standard error and the exit status
 // checked byte for byte (the page header's stamps masked).
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,7 +22,7 @@
 #include "tests/end_to_end/child_process.h"
 #include "tests/end_to_end/fault_runs.h"
 
-namespace wall::testing {
+namespace wedge::testing {
 namespace {
 
 const std::string kInputFilePrompt =
@@ -188,6 +189,46 @@ TEST(KeyboardRun, TypedValuesAndANameWithALeadingBlank) {
             std::string::npos);
   EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
   EXPECT_TRUE(r.out.ends_with(kClosingLine));
+}
+
+TEST(KeyboardRun, AReportNameCutAtItsColumnsKeepsWholeCharacters) {
+  // The name field holds 24 bytes; a UTF-8 character that they cut short
+  // is left out rather than kept as its first bytes.
+  const std::string e_acute = "\xC3\xA9";        // 2 bytes
+  const std::string euro = "\xE2\x82\xAC";       // 3 bytes
+  const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
+  auto times = [](const std::string& text, int n) {
+    std::string all;
+    for (int i = 0; i < n; ++i) all += text;
+    return all;
+  };
+  struct Case {
+    std::string typed;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a" + times(e_acute, 12), "a" + times(e_acute, 11)},      // 1 of 2
+      {"a" + times(euro, 7) + euro, "a" + times(euro, 7)},       // 2 of 3
+      {"abc" + times(euro, 6) + smile, "abc" + times(euro, 6)},  // 3 of 4
+      // Whole characters up to the last column, and nothing cut.
+      {"ab" + times(euro, 6) + smile + "x", "ab" + times(euro, 6) + smile},
+      {times(e_acute, 11) + " " + e_acute, times(e_acute, 11)},  // then blank
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TempDir dir;
+    const RunResult r = run_wedge(dir.path(), join({"\n\n", c.typed, "\n"}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{c.report});
+    if (!dir.exists(c.report)) continue;
+    EXPECT_EQ(mask_stamps(dir.read(c.report)),
+              golden("keyboard_default.report"));
+  }
 }
 
 TEST(KeyboardRun, NegativeYCIsSolvedAsTyped) {
@@ -402,6 +443,94 @@ TEST(FileRun, YCOfZeroInAFileIsSolvedAsRead) {
   const RunResult r = run_wedge(dir.path(), "ZERO.DAT\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("    0.0000    3.7500   18.2500"), std::string::npos);
+}
+
+// Opens the FIFO `path` for writing once a reader has it open; -1 if none
+// comes within ten seconds.
+int open_fifo_writer(const std::filesystem::path& path) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, 0);  // the writes below wait as a writer's would
+      return fd;
+    }
+    if (errno != ENXIO) return -1;  // ENXIO: no reader yet
+    ::usleep(10000);
+  }
+  return -1;
+}
+
+TEST(FileRun, AFifoEndsWhenItsWriterCloses) {
+  const std::string records =
+      "TITLE\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nF.OUT\nEND\n";
+  TempDir file_dir;
+  file_dir.write("F", records);
+  const RunResult from_file = run_wedge(file_dir.path(), "F\n");
+  ASSERT_EQ(from_file.status, 0);
+
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "F").c_str(), 0600), 0);
+  Child child(dir.path(), "F\n");
+  const int writer = open_fifo_writer(dir / "F");
+  ASSERT_GE(writer, 0) << "wedge never opened the FIFO";
+  EXPECT_EQ(::write(writer, records.data(), records.size()),
+            static_cast<ssize_t>(records.size()));
+  ::close(writer);
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, from_file.out);
+  EXPECT_EQ(mask_stamps(dir.read("F.OUT")),
+            mask_stamps(file_dir.read("F.OUT")));
+}
+
+// The address space a run may take: far less than a record read whole.
+long memory_limit() {
+#if defined(__SANITIZE_ADDRESS__)
+  return -1;  // the sanitizer's shadow memory needs terabytes of it
+#else
+  return 64L << 20;
+#endif
+}
+
+TEST(FileRun, RecordsOfAnyLengthInBoundedMemory) {
+  const std::string values = " 16.375  3.750 18.2500.110 28.00026.5651 1.500";
+  TempDir short_dir;
+  short_dir.write("LONG.DAT", "TITLE\n" + values + "\nL.OUT\nEND\n");
+  const RunResult short_run = run_wedge(short_dir.path(), "LONG.DAT\n");
+  ASSERT_EQ(short_run.status, 0);
+
+  // A title larger than the memory limit; every other record goes on past
+  // the columns its layout reads, the last without a line feed.
+  TempDir dir;
+  {
+    std::string input(100 << 20, 'T');
+    input += "\n" + values + std::string(1 << 20, '9') + "\r\n";
+    input += "L.OUT" + std::string(19, ' ') + std::string(1 << 20, 'x');
+    input += "\nEND" + std::string(1 << 20, 'E');
+    dir.write("LONG.DAT", input);
+  }
+  Child child(dir.path(), "LONG.DAT\n", {.memory_limit = memory_limit()});
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, short_run.out);
+  EXPECT_EQ(mask_stamps(dir.read("L.OUT")),
+            mask_stamps(short_dir.read("L.OUT")));
+}
+
+TEST(FileRun, AnEndlessRecordIsReadInBoundedMemory) {
+  // The first record of /dev/zero never ends: the run reads on, in the
+  // same memory, until an interrupt ends it as it ends any run.
+  TempDir dir;
+  Child child(dir.path(), "/dev/zero\n", {.memory_limit = memory_limit()});
+  ASSERT_TRUE(child.wait_until_read(4 * (64ULL << 20)));
+  child.send_signal(SIGINT);
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "forrtl: error (200): program aborting due to control-C event\n");
+  EXPECT_EQ(r.out, kInputFilePrompt);
 }
 
 // A report file of ten thousand old lines, each longer than any record.
@@ -852,4 +981,4 @@ TEST(ConsoleEvents, InterruptWhileAReportRecordIsWritten) {
 }
 
 }  // namespace
-}  // namespace wall::testing
+}  // namespace wedge::testing

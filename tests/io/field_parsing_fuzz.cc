@@ -26,14 +26,14 @@
 
 namespace {
 
-using wall::io::Destination;
-using wall::io::FieldFault;
-using wall::io::FieldRead;
-using wall::io::RecordParse;
-using wall::report::A;
-using wall::report::F;
-using wall::report::FieldItem;
-using wall::report::FieldLayout;
+using wedge::io::Destination;
+using wedge::io::FieldFault;
+using wedge::io::FieldRead;
+using wedge::io::RecordParse;
+using wedge::report::A;
+using wedge::report::F;
+using wedge::report::FieldItem;
+using wedge::report::FieldLayout;
 
 // The value layouts of the keyboard and of an input file, and the name and
 // answer records.
@@ -156,7 +156,7 @@ void check_values(std::string_view record, FieldLayout layout) {
   values.fill(kUntouched);
   std::array<Destination, 7> to;
   for (std::size_t i = 0; i < to.size(); ++i) to[i].real = &values[i];
-  const RecordParse result = wall::io::parse_fields(record, layout, to);
+  const RecordParse result = wedge::io::parse_fields(record, layout, to);
 
   // Cut the fields again: w columns, blanks past the record's end, the
   // field ending before a comma that is then passed over.
@@ -203,7 +203,7 @@ void check_characters(std::string_view record, FieldLayout layout,
   std::string got(count, '\x7f');
   std::array<Destination, 24> to;
   for (std::size_t i = 0; i < count; ++i) to[i].character = &got[i];
-  const RecordParse result = wall::io::parse_fields(
+  const RecordParse result = wedge::io::parse_fields(
       record, layout, std::span<const Destination>(to.data(), count));
   if (result.fault != FieldFault::None) {
     mismatch(record, -1, "character record result");
@@ -225,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (rest.empty()) return 0;
       const int decimals = static_cast<unsigned char>(rest[0]) % 8;
       const std::string_view field = rest.substr(1);
-      check_field(field, decimals, wall::io::convert_fixed(field, decimals));
+      check_field(field, decimals, wedge::io::convert_fixed(field, decimals));
       break;
     }
     case 1:

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 using report::A;
@@ -264,7 +264,7 @@ TEST(ParseFields, StopsAtTheFirstBadField) {
        {1, 2, 3, 0.004, 0.0005, 0.0006, -1},
        FieldFault::TooLarge,
        42,
-       "a value too large for a double"},
+       "a value beyond 1.7976931348623157e+308, the largest the program holds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "record \"" << c.record << "\"");
@@ -363,4 +363,4 @@ TEST(ParseFields, CharacterFieldsTakeTheLastOfTheirColumns) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

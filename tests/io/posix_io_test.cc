@@ -1,4 +1,4 @@
-#include "io/posix_io.h"
+#include "io/posix/posix_io.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 // The texts one after the other. (GCC 12 warns falsely about operator+ on a
@@ -74,7 +74,11 @@ struct Taken {
   TakeOutcome end;
 };
 
-Taken take_all(Source kind, std::string bytes) {
+// More than any record of these tests holds.
+constexpr std::size_t kWhole = 1 << 20;
+
+// Takes every record of `bytes`, keeping the first `keep` bytes of each.
+Taken take_all(Source kind, std::string bytes, std::size_t keep = kWhole) {
   Fds fds;
   std::thread writer;
   const bool is_pipe = kind == Source::OwnedPipe || kind == Source::SharedPipe;
@@ -86,7 +90,7 @@ Taken take_all(Source kind, std::string bytes) {
   Taken taken;
   std::string record;
   for (;;) {
-    taken.end = source.take_record(record);
+    taken.end = source.take_record(record, keep);
     if (taken.end.status != TakeOutcome::Status::Record) break;
     taken.records.push_back(record);
   }
@@ -122,6 +126,15 @@ TEST(RecordSource, AppliesTheRecordRulesToEveryKindOfSource) {
     // An empty source, and one ending in its line feed, end where they should.
     EXPECT_EQ(take_all(c.kind, "").records.size(), 0u);
     EXPECT_EQ(take_all(c.kind, "x\r\n").records, std::vector<std::string>{"x"});
+    // Keeping fewer bytes gives the same records cut short: the CR of a
+    // CR LF end goes whether or not it is kept.
+    for (const std::size_t keep :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5000}}) {
+      SCOPED_TRACE(keep);
+      std::vector<std::string> cut;
+      for (const std::string& r : expected) cut.push_back(r.substr(0, keep));
+      EXPECT_EQ(take_all(c.kind, bytes, keep).records, cut);
+    }
   }
 }
 
@@ -144,12 +157,12 @@ TEST(RecordSource, SharedFileLeavesTheRestToTheOtherReader) {
   std::string record;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.record);
-    EXPECT_EQ(s.source->take_record(record).status,
+    EXPECT_EQ(s.source->take_record(record, kWhole).status,
               TakeOutcome::Status::Record);
     EXPECT_EQ(record, s.record);
     EXPECT_EQ(lseek(fd, 0, SEEK_CUR), s.offset);
   }
-  EXPECT_EQ(keyboard.take_record(record).status,
+  EXPECT_EQ(keyboard.take_record(record, kWhole).status,
             TakeOutcome::Status::EndOfFile);
 }
 
@@ -163,12 +176,14 @@ TEST(RecordSource, SharedPipeLeavesTheRestToTheOtherReader) {
   std::string record;
   for (int i = 0; i < 5; ++i) {
     RecordSource& source = i % 2 == 0 ? keyboard : answer;
-    EXPECT_EQ(source.take_record(record).status, TakeOutcome::Status::Record);
+    EXPECT_EQ(source.take_record(record, kWhole).status,
+              TakeOutcome::Status::Record);
     got.push_back(record);
   }
   writer.join();
   EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "", "four", "five"}));
-  EXPECT_EQ(answer.take_record(record).status, TakeOutcome::Status::EndOfFile);
+  EXPECT_EQ(answer.take_record(record, kWhole).status,
+            TakeOutcome::Status::EndOfFile);
 }
 
 TEST(RecordSource, SharedTerminalLeavesTheRestToTheOtherReader) {
@@ -185,9 +200,11 @@ TEST(RecordSource, SharedTerminalLeavesTheRestToTheOtherReader) {
   RecordSource keyboard(terminal, RecordSource::Sharing::Shared);
   RecordSource answer(terminal, RecordSource::Sharing::Shared);
   std::string record;
-  EXPECT_EQ(keyboard.take_record(record).status, TakeOutcome::Status::Record);
+  EXPECT_EQ(keyboard.take_record(record, kWhole).status,
+            TakeOutcome::Status::Record);
   EXPECT_EQ(record, "one");
-  EXPECT_EQ(answer.take_record(record).status, TakeOutcome::Status::Record);
+  EXPECT_EQ(answer.take_record(record, kWhole).status,
+            TakeOutcome::Status::Record);
   EXPECT_EQ(record, "two");
 }
 
@@ -199,7 +216,7 @@ TEST(RecordSource, ReportsAFailedRead) {
     ASSERT_GE(directory, 0);
     RecordSource source(directory, sharing);
     std::string record;
-    const TakeOutcome outcome = source.take_record(record);
+    const TakeOutcome outcome = source.take_record(record, kWhole);
     EXPECT_EQ(outcome.status, TakeOutcome::Status::Error);
     EXPECT_EQ(outcome.sys_error, EISDIR);
   }
@@ -224,7 +241,7 @@ TEST(RecordSource, RetriesAReadInterruptedByASignal) {
   });
   RecordSource source(ends[0], RecordSource::Sharing::Shared);
   std::string record;
-  const TakeOutcome outcome = source.take_record(record);
+  const TakeOutcome outcome = source.take_record(record, kWhole);
   writer.join();
   sigaction(SIGUSR1, &before, nullptr);
   close(ends[0]);
@@ -235,4 +252,4 @@ TEST(RecordSource, RetriesAReadInterruptedByASignal) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 using namespace std::string_literals;
@@ -81,4 +81,4 @@ TEST(RecordSplitter, GivesTheSameRecordsForPiecesOfAnySize) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 using namespace std::string_literals;
@@ -127,4 +127,4 @@ TEST(RecordStream, ReportsARefusedReadAndStaysDone) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

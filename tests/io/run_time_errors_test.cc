@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 TEST(MessageLine, NamesTheErrorTheUnitAndItsFile) {
@@ -87,4 +87,4 @@ TEST(StopRun, ExitsWithZeroAndPrintsNothing) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 using report::CarriageControl;
@@ -143,9 +143,9 @@ TEST(UnitTable, ConsoleEventLeavesTheBusyUnitAndStopsLaterStatements) {
     std::string record;
     std::atomic<bool> finished{false};
     std::thread reader([&] {
-      first = take_unit_record(kInputFileUnit, record);
+      first = take_unit_record(kInputFileUnit, record, 100);
       std::string next;
-      second = take_unit_record(kInputFileUnit, next);
+      second = take_unit_record(kInputFileUnit, next, 100);
       finished = true;
     });
     reader.detach();
@@ -179,13 +179,13 @@ TEST(UnitTable, ReopeningTheSameFileKeepsThePosition) {
     std::ofstream(input) << "one\ntwo\nthree\n";
     std::string record;
     connect_unit(kInputFileUnit, input, FileStatus::Old, CarriageControl::List);
-    take_unit_record(kInputFileUnit, record);
+    take_unit_record(kInputFileUnit, record, 100);
     // The same file by another name: nothing is closed or reopened.
     check.equal(status_text(connect_unit(kInputFileUnit, dir + "/./WALL.DAT",
                                          FileStatus::New, CarriageControl::List)
                                 .status),
                 "Done", "reopen");
-    take_unit_record(kInputFileUnit, record);
+    take_unit_record(kInputFileUnit, record, 100);
     check.equal(record, std::string("two"), "record after the reopen");
     check.equal(unit_name(kInputFileUnit), input, "name kept");
     return check.text();
@@ -224,4 +224,4 @@ TEST(UnitTable, RefusedOpensMapToTheirErrors) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

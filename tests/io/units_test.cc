@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::io {
+namespace wedge::io {
 namespace {
 
 TEST(FileName, TrimsTheRecordAndMakesItAbsolute) {
@@ -18,6 +18,9 @@ TEST(FileName, TrimsTheRecordAndMakesItAbsolute) {
       {"/tmp/report.out", "/tmp/report.out"},  // already absolute
       {"sub/../r.out", "/jobs/r.out"},
       {"./Mixed Case.out", "/jobs/Mixed Case.out"},  // inner blank kept
+      // A character cut short by the last column goes before the blanks.
+      {"a \xC3", "/jobs/a"},
+      {"\xC3 R.OUT", "/jobs/\xC3 R.OUT"},  // half a character inside stays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
@@ -29,4 +32,4 @@ TEST(FileName, TrimsTheRecordAndMakesItAbsolute) {
 }
 
 }  // namespace
-}  // namespace wall::io
+}  // namespace wedge::io

@@ -20,9 +20,9 @@
 
 namespace {
 
-using wall::solver::TRIAL;
+using wedge::solver::TRIAL;
 
-struct Keep final : wall::solver::TrialSink {
+struct Keep final : wedge::solver::TrialSink {
   void unconverged(const TRIAL& trial) override { trials.push_back(trial); }
   std::vector<TRIAL> trials;
 };
@@ -54,25 +54,25 @@ int main() {
       if (error != std::errc() || end != hex.data() + hex.size()) return 2;
       x = std::bit_cast<double>(bits);
     }
-    const wall::solver::PROBLEM p = {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    const wedge::solver::PROBLEM p = {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
     Keep keep;
-    const std::optional<TRIAL> found = wall::solver::search_wedge(p, keep);
+    const std::optional<TRIAL> found = wedge::solver::search_wedge(p, keep);
     std::printf("%zu", keep.trials.size());
     for (const TRIAL& t : keep.trials) put(t);
-    wall::solver::RESULTANT r{wall::solver::kNaN, wall::solver::kNaN,
-                              wall::solver::kNaN};
+    wedge::solver::RESULTANT r{wedge::solver::kNaN, wedge::solver::kNaN,
+                               wedge::solver::kNaN};
     if (found) {
       std::printf(" 1");
       put(*found);
-      r = wall::solver::compute_resultant(p, *found);
+      r = wedge::solver::compute_resultant(p, *found);
     } else {
       std::printf(" 0");
     }
-    const wall::solver::LARGEST_THRUST largest =
-        wall::solver::maximize_thrust(p);
+    const wedge::solver::LARGEST_THRUST largest =
+        wedge::solver::maximize_thrust(p);
     for (const double x : {r.PAH, r.ARM, r.MOT, largest.THETA, largest.PAH,
-                           largest.XB, wall::solver::find_resultant_height(p),
-                           wall::solver::plane_thrust(p, v[7])}) {
+                           largest.XB, wedge::solver::find_resultant_height(p),
+                           wedge::solver::plane_thrust(p, v[7])}) {
       put(x);
     }
     std::printf("\n");

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::report {
+namespace wedge::report {
 namespace {
 
 constexpr double kMax = std::numeric_limits<double>::max();
@@ -263,4 +263,4 @@ TEST(NearestDouble, ReadsWhatFromCharsReads) {
 }
 
 }  // namespace
-}  // namespace wall::report
+}  // namespace wedge::report

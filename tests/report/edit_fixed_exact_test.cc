@@ -15,7 +15,7 @@
 
 #include "report/field_editing.h"
 
-namespace wall::report {
+namespace wedge::report {
 namespace {
 
 // The decimal digits of |x| * 10^d rounded to an integer, nearest with ties
@@ -220,4 +220,4 @@ TEST_F(ExactEditing, EdgesOfIntegerEditing) {
 }
 
 }  // namespace
-}  // namespace wall::report
+}  // namespace wedge::report

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::report {
+namespace wedge::report {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -114,4 +114,4 @@ TEST(EditCharacter, PadsInFrontOrKeepsTheFirstColumns) {
 }
 
 }  // namespace
-}  // namespace wall::report
+}  // namespace wedge::report

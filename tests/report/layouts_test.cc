@@ -9,7 +9,7 @@
 
 #include "tests/report/recording_sink.h"
 
-namespace wall::report {
+namespace wedge::report {
 namespace {
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
@@ -260,4 +260,4 @@ TEST(Layouts, RatioFieldsDifferInWidth) {
 }
 
 }  // namespace
-}  // namespace wall::report
+}  // namespace wedge::report

@@ -7,7 +7,7 @@
 
 #include "tests/report/recording_sink.h"
 
-namespace wall::report {
+namespace wedge::report {
 namespace {
 
 TEST(WriteFields, WalksTheLayoutOneRecordPerCall) {
@@ -212,4 +212,4 @@ TEST(WriteListDirected, GoesThroughTheUnitsCarriageControl) {
 }
 
 }  // namespace
-}  // namespace wall::report
+}  // namespace wedge::report

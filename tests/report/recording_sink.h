@@ -12,7 +12,7 @@
 
 #include "report/record_writer.h"
 
-namespace wall::report {
+namespace wedge::report {
 
 class RecordingSink final : public RecordSink {
  public:
@@ -55,4 +55,4 @@ inline std::vector<std::string> screen_records(
   return records;
 }
 
-}  // namespace wall::report
+}  // namespace wedge::report

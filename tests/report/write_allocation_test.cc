@@ -28,7 +28,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace wall::report {
+namespace wedge::report {
 namespace {
 
 // Discards every record; allocates nothing itself.
@@ -71,4 +71,4 @@ TEST(WriteFields, OrdinaryRecordsAllocateNothing) {
 }
 
 }  // namespace
-}  // namespace wall::report
+}  // namespace wedge::report

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::run {
+namespace wedge::run {
 namespace {
 
 // Every read goes ahead.
@@ -172,4 +172,4 @@ TEST(ProblemFile, ReportsARefusedRead) {
 }
 
 }  // namespace
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::run {
+namespace wedge::run {
 namespace {
 
 using io::Destination;
@@ -95,4 +95,4 @@ TEST(ProblemInput, NameAndAnswerTakeCharactersAsTheyAre) {
 }
 
 }  // namespace
-}  // namespace wall::run
+}  // namespace wedge::run

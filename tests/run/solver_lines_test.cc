@@ -9,7 +9,7 @@
 
 #include "run/run_control.h"
 
-namespace wall::run {
+namespace wedge::run {
 namespace {
 
 struct NoProgress final : solver::TrialSink {
@@ -89,4 +89,4 @@ TEST(WriteNoConvergence, TellsTheTrialBound) {
 }
 
 }  // namespace
-}  // namespace wall::run
+}  // namespace wedge::run

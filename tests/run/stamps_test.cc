@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::run {
+#include "run/clock.h"
+
+namespace wedge::run {
 namespace {
 
 template <std::size_t n>
@@ -56,8 +58,8 @@ TEST(Stamps, EveryMonthHasItsName) {
 TEST(Stamps, TakenFromTheLocalClock) {
   // The stamps must be those of a second between the two readings here.
   const std::time_t before = std::time(nullptr);
-  const TimeStamp time = take_time_stamp();
-  const DateStamp date = take_date_stamp();
+  const TimeStamp time = format_time_stamp(read_local_clock());
+  const DateStamp date = format_date_stamp(read_local_clock());
   const std::time_t after = std::time(nullptr);
   bool time_seen = false, date_seen = false;
   for (std::time_t t = before; t <= after; ++t) {
@@ -71,4 +73,4 @@ TEST(Stamps, TakenFromTheLocalClock) {
 }
 
 }  // namespace
-}  // namespace wall::run
+}  // namespace wedge::run

@@ -10,7 +10,7 @@
 
 #include "solver/wedge_solver.h"
 
-namespace wall::solver {
+namespace wedge::solver {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -800,4 +800,4 @@ TEST(MaximizeThrust, PhiTypedAsMinusZeroIsPhiZero) {
 }
 
 }  // namespace
-}  // namespace wall::solver
+}  // namespace wedge::solver

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace wall::solver {
+namespace wedge::solver {
 namespace {
 
 // The built-in default problem, with its two single-precision constants.
@@ -331,4 +331,4 @@ TEST(SearchWedge, XGOfNaNTakesTheSlopeCaseAtEveryTrial) {
 }
 
 }  // namespace
-}  // namespace wall::solver
+}  // namespace wedge::solver

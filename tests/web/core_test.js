@@ -111,6 +111,15 @@ function nativeForm(fields, units) {
   }
 }
 
+// wedge-check's drawing of --values with the heading the form's drawing
+// takes in place of "--values, problem 1": the form has no file and no
+// problem number.
+function asFormDrawing(svg) {
+  const heading = ">--values, problem 1</text>";
+  assert.strictEqual(svg.split(heading).length, 2, "wedge-check's heading");
+  return svg.replace(heading, ">One problem typed in the form</text>");
+}
+
 function compareForm(M, what, fields) {
   check(`form: ${what}`, () => {
     const page = JSON.parse(M.solveForm(fields, "us", "", clock));
@@ -119,7 +128,7 @@ function compareForm(M, what, fields) {
     assert.strictEqual(page.screen, native.screen);
     assert.strictEqual(maskStamps(page.report), maskStamps(native.report));
     assert.strictEqual(page.check.heading + page.check.row, native.table);
-    assert.strictEqual(page.svg, native.svg);
+    assert.strictEqual(page.svg, asFormDrawing(native.svg));
     for (const [name, text] of Object.entries(page.check.figures)) {
       assert.ok(/^-?[0-9]/.test(text) || text === "-", `${name}: ${text}`);
     }
@@ -141,7 +150,7 @@ function compareSi(M) {
     assert.strictEqual(Number(page.values[0]), 5 / 0.3048);
     const native = nativeForm(typed, "si");
     assert.strictEqual(page.check.heading + page.check.row, native.table);
-    assert.strictEqual(page.svg, native.svg);
+    assert.strictEqual(page.svg, asFormDrawing(native.svg));
     assert.strictEqual(page.check.unit_labels.force, "kN/m");
   });
   check("form: SI value beyond a double once in feet", () => {
@@ -149,6 +158,79 @@ function compareSi(M) {
     const page = JSON.parse(M.solveForm(typed, "si", "", clock));
     assert.strictEqual(page.values[0], "inf");
   });
+}
+
+// YC 0 in the form: wedge's keyboard solves its default problem, and the
+// rest of the answer (values, second opinion, drawing) is of that problem
+// too, in the program's units whatever units were chosen.
+function compareDefaultProblem(M) {
+  const defaultValues = ["16.375", "3.75", "18.25", String(Math.fround(0.11)), "28",
+                         String(Math.fround(26.5651)), "1.5"];
+  const cases = [
+    ["us", ["0", "1", "2", "0.12", "34", "0", "0"]],
+    ["si", ["-0.0", "5", "6", "17", "30", "10", "20"]],
+  ];
+  for (const [units, fields] of cases) {
+    check(`form: YC ${fields[0]} in ${units}`, () => {
+      const page = JSON.parse(M.solveForm(fields, units, "", clock));
+      assert.strictEqual(page.default_problem, true);
+      assert.deepStrictEqual(page.values.map(Number), defaultValues.map(Number));
+      const dir = freshDir();
+      try {
+        const wedge = run(wedgePath, [], dir, "\n" + keyboardLine(fields) + "\nREPORT.OUT\n");
+        assert.strictEqual(page.screen, solutionLines(wedge.stdout));
+        const report = fs.readFileSync(path.join(dir, "REPORT.OUT")).toString("latin1");
+        assert.strictEqual(maskStamps(page.report), maskStamps(report));
+        const table = run(checkPath, ["--values", defaultValues.join(" "), "--svg", "d"], dir);
+        assert.strictEqual(page.check.heading + page.check.row,
+                           table.stdout.split("\n").slice(0, 3).join("\n") + "\n");
+        assert.strictEqual(page.svg, asFormDrawing(
+            fs.readFileSync(path.join(dir, "d", "values-1.svg"), "latin1")));
+        assert.strictEqual(page.check.unit_labels.force, "k/ft");
+      } finally {
+        fs.rmSync(dir, {recursive: true});
+      }
+    });
+  }
+  check("form: YC not 0 is no default problem", () => {
+    const page = JSON.parse(M.solveForm(["1e-300", "1", "2", "0.12", "34", "0", "0"], "us", "",
+                                        clock));
+    assert.strictEqual(page.default_problem, false);
+    assert.strictEqual(page.values[0], "1e-300");
+  });
+}
+
+// Problems at the ends of the double range, which wedge's keyboard cannot
+// take: the page's check and drawing against wedge-check --values. A drawing
+// that ran on without end would abort the module.
+function compareExtremeForms(M) {
+  const cases = [
+    ["YC the largest double",
+      ["1.7976931348623157e308", "3.75", "18.25", ".11", "28", "26.5651", "1.5"]],
+    ["every length the largest double",
+      ["1.7976931348623157e308", "1.7976931348623157e308",
+        "1.7976931348623157e308", ".11", "28", "26.5651", "1.5"]],
+    ["subnormal lengths", ["4.9e-324", "9.9e-324", "1.5e-323", ".11", "28", "0", "0"]],
+    // YC -0 is the keyboard's 0, the default problem: XG and BETA are -0.
+    ["-0 lengths", ["16.375", "-0", "16.375", ".11", "28", "-0", "1.5"]],
+  ];
+  for (const [what, fields] of cases) {
+    check(`form: ${what}`, () => {
+      const page = JSON.parse(M.solveForm(fields, "us", "", clock));
+      assert.deepStrictEqual(page.field_errors, []);
+      const dir = freshDir();
+      try {
+        const table = run(checkPath,
+            ["--values", fields.join(" "), "--svg", "drawings"], dir);
+        assert.strictEqual(page.check.heading + page.check.row,
+            table.stdout.split("\n").slice(0, 3).join("\n") + "\n");
+        assert.strictEqual(page.svg, asFormDrawing(
+            fs.readFileSync(path.join(dir, "drawings", "values-1.svg"), "latin1")));
+      } finally {
+        fs.rmSync(dir, {recursive: true});
+      }
+    });
+  }
 }
 
 function compareBadFields(M) {
@@ -210,6 +292,8 @@ const fileCases = [
   ["lines that end in CR alone", "T1\r 16.375  3.750 18.2500.110 28.00026.5651 1.500\rR.OUT\r"],
   ["a NUL byte in a title", Buffer.from("T1\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nR.OUT\nT\0 2\n 16.375  3.750 18.2500.110 30.00026.5651 1.500\nEND\n", "latin1")],
   ["a title of 300 bytes in UTF-8", "T" + "\u00e9".repeat(150) + "\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\nR.OUT\nEND\n"],
+  ["a report name that its 24th column cuts inside a UTF-8 character",
+   "T1\n 16.375  3.750 18.2500.110 28.00026.5651 1.500\na" + "\u00e9".repeat(12) + "\nEND\n"],
   ["300 random problems", randomFile(300)],
 ];
 
@@ -315,6 +399,42 @@ function compareFile(M, what, content) {
   });
 }
 
+// A run stopped by the user after some bytes of a file: its outputs are
+// those of the native programs on the file cut after the last whole line
+// fed, whether the cut falls inside a title, inside a value record or just
+// after a line end.
+function compareStop(M) {
+  const bytes = Buffer.from(randomFile(300));
+  const lineEnd = bytes.indexOf("\n", bytes.length >> 1) + 1;
+  const nextEnd = bytes.indexOf("\n", lineEnd) + 1;
+  const cuts = [
+    ["after a line end", lineEnd, lineEnd],
+    ["inside the next record", (lineEnd + nextEnd) >> 1, lineEnd],
+    ["inside the record after", nextEnd + 5, nextEnd],
+  ];
+  for (const [what, fed, whole] of cuts) {
+    check(`file: stopped ${what}`, () => {
+      const run = new M.FileRun("IN.DAT", "us", clock);
+      const rows = JSON.parse(run.feed(bytes.subarray(0, fed))).rows;
+      const last = JSON.parse(run.stop());
+      const report = Buffer.from(run.takeReport()).toString("latin1");
+      const csv = Buffer.from(run.takeCsv()).toString("latin1");
+      run.delete();
+      assert.ok(last.done);
+      const dir = freshDir();
+      try {
+        const native = nativeFile(dir, bytes.subarray(0, whole));
+        assert.strictEqual(maskStamps(report), maskStamps(native.report));
+        compareCsv(csv, native.csv);
+        assert.strictEqual(rows.length + last.rows.length,
+                           native.csv.split("\r\n").length - 2);
+      } finally {
+        fs.rmSync(dir, {recursive: true});
+      }
+    });
+  }
+}
+
 if (!fs.existsSync(path.join(webDir, "wedge.js"))) {
   console.log(`${webDir}/wedge.js is missing: \`make web\` builds it`);
   process.exit(1);
@@ -323,8 +443,11 @@ const createWedge = require(path.join(webDir, "wedge.js"));
 createWedge().then((M) => {
   for (const [what, fields] of formCases) compareForm(M, what, fields);
   compareSi(M);
+  compareDefaultProblem(M);
+  compareExtremeForms(M);
   compareBadFields(M);
   for (const [what, content] of fileCases) compareFile(M, what, content);
+  compareStop(M);
   console.log(`${cases - failures} of ${cases} cases agree`);
   process.exit(failures === 0 ? 0 : 1);
 });

@@ -18,6 +18,7 @@ import os
 import random
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -115,6 +116,30 @@ FILES_FULL_PAST = """
   };
 })();
 """
+
+
+def form_guide(texts):
+    """A flag's meaning and action as the form shows them, from the help
+    page's paragraphs of the flag: the form's own where it has them."""
+    def without(prefix, text):
+        assert text.startswith(prefix), text
+        return text[len(prefix):]
+    meaning = without("On the form: ", texts["form-meaning"]) if "form-meaning" in texts \
+        else texts["meaning"]
+    action = without("What to do on the form: ", texts["form-action"]) \
+        if "form-action" in texts else without("What to do: ", texts["action"])
+    return [meaning, "What to do: " + action]
+
+
+def single(x):
+    """`x` rounded to single precision and widened back to a double."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def stamps(report):
+    """The date and the time a report's page header is stamped with."""
+    found = re.match(rb"\n(\d\d-[A-Z]{3}-\d\d) .*?\r\n(\d\d:\d\d:\d\d) ", report, re.S)
+    return found.groups() if found else None
 
 
 class PageTest(unittest.TestCase):
@@ -655,6 +680,267 @@ class PageTest(unittest.TestCase):
         browser.evaluate(f"document.querySelector({json.dumps(selector)}).click()")
         return browser.wait_download(known)
 
+    # ---- what a user reads: labels, names, stamps, counts ---------------------
+
+    def native_units(self, units):
+        """The unit labels of wedge-check's table heading, by column."""
+        values = "16.375 3.75 18.25 0.11 28 26.5651 1.5"
+        table = run([self.native("wedge-check"), "--values", values, "--units", units],
+                    self.work).stdout.decode().splitlines()
+        return dict(zip(table[0].split()[2:7], table[1].split()))
+
+    def labels_shown(self):
+        return self.browser.evaluate("""(() => ({
+            figures: Object.fromEntries([...document.getElementById("figures").tBodies[0].rows]
+                .map((r) => [r.cells[0].firstChild.textContent, r.cells[2].textContent])),
+            table: Object.fromEntries([...document.querySelectorAll("#file-table thead th")]
+                .map((th) => [th.firstChild.textContent.trim(),
+                              th.querySelector(".u") ? th.querySelector(".u").textContent : ""])),
+            fields: Object.fromEntries([...document.querySelectorAll("#problem-form .unit")]
+                .map((u) => [u.id.slice(2), u.textContent])),
+            answerUnits: document.getElementById("answer-units").hidden ? ""
+                : document.getElementById("answer-units").textContent,
+            kept: document.getElementById("units-kept").hidden ? ""
+                : document.getElementById("units-kept").textContent,
+            fileUnits: document.getElementById("file-units").textContent,
+            drawing: (document.querySelector("#drawing img") || {}).src || "",
+        }))()""")
+
+    def assertUnitsOf(self, shown, units, what):
+        """The five figures' labels as wedge-check gives them in `units`;
+        ARM in the length of the same units."""
+        native = self.native_units(units)
+        self.assertEqual({k: shown[k] for k in native}, native, what)
+        if "ARM" in shown:
+            self.assertEqual(shown["ARM"], {"us": "ft", "si": "m"}[units], what)
+
+    def test_labels_stay_with_the_units_an_answer_was_made_in(self):
+        default = ["16.375", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"]
+        walls = "\n".join(["FIRST", " 16.375  3.750 18.2500.110 28.00026.5651 1.500",
+                           "UNITS.OUT", "SECOND", " 16.375  0.000 16.3750.110 30.000 0.0000 0.000",
+                           "END"]) + "\n"
+        for first, then in (("us", "si"), ("si", "us")):
+            with self.subTest(run_in=first):
+                self.solve(default, units=first)
+                self.run_file("UNITS.DAT", walls)
+                shown = self.labels_shown()
+                self.assertUnitsOf(shown["figures"], first, "the answer")
+                self.assertUnitsOf(shown["table"], first, "the file's table")
+                self.assertEqual(shown["answerUnits"], "")
+                self.assertIn(f"in {first.upper()} units, as the file was run.",
+                              shown["fileUnits"])
+                self.choose_units(then)
+                after = self.labels_shown()
+                self.assertEqual(after["figures"], shown["figures"])
+                self.assertEqual(after["table"], shown["table"])
+                self.assertEqual(after["drawing"], shown["drawing"])
+                self.assertEqual(after["fields"]["YC"], {"us": "ft", "si": "m"}[then])
+                self.assertIn(f"solved in {first.upper()} units", after["answerUnits"])
+                self.assertIn(f"run it in {then.upper()} units", after["fileUnits"])
+                self.assertIn("kept as typed", after["kept"])
+                # The fields hold what was typed, under the new labels.
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('v-YC').value"), "16.375")
+                if then == "si":
+                    self.screenshots("units-switched")
+        self.choose_units("us")
+
+    def test_form_reads_numbers_as_a_form_does(self):
+        # PHI in SI: an angle is shown as read beside its field.
+        good = ["5.0", "1.2", "5.6", "17.5", "30.0", "26.5651", "70.0"]
+        cases = [("+1.5", "1.5"), ("1.5e1", "15"), ("30.", "30"), (".5e2", "50"),
+                 ("1e+1", "10"), ("1e", None), ("e5", None), ("+-1", None), ("1 e1", None)]
+        for text, read in cases:
+            with self.subTest(text=text):
+                self.solve(good[:4] + [text] + good[5:], units="si")
+                shown = self.shown()
+                if read is None:
+                    self.assertTrue(shown["hidden"])
+                    self.assertEqual(list(shown["errors"]), ["PHI"])
+                else:
+                    self.assertEqual(shown["errors"], {})
+                    self.assertEqual(shown["converted"]["PHI"], f"= {read} deg")
+        self.choose_units("us")
+
+    def test_yc_0_gives_the_default_problem_in_both_halves(self):
+        # Whatever else is typed, and in either units: wedge's default wall.
+        default = ["16.375", "3.75", "18.25", str(single(0.11)), "28",
+                   str(single(26.5651)), "1.5"]
+        table, _ = self.native_check(default)
+        screen, report = self.native_keyboard(["0.0", "1.0", "2.0", "0.12", "34.0", "0.0", "0.0"],
+                                              "WALL1.OUT")
+        solution = screen.split(" ENTER OUTPUT FILE NAME:\r\n", 1)[1].replace("\r\n", "\n")
+        for units in ("us", "si"):
+            with self.subTest(units=units):
+                self.solve(["0", "1", "2", "0.12", "34", "0", "0"], units=units,
+                           report_name="WALL1.OUT")
+                shown = self.shown()
+                self.assertEqual(lines(shown["table"]), table)
+                self.assertPrefix(solution, shown["screen"].replace("\r\n", "\n"))
+                self.assertIn("YC 0 gives the program's default problem", shown["text"])
+                self.assertEqual(shown["converted"]["YC"], "= 16.375 ft")
+                self.assertUnitsOf(self.labels_shown()["figures"], "us", "default problem")
+                _, downloaded = self.download("#report-link")
+                self.assertEqual(mask_stamps(downloaded), mask_stamps(report))
+                if units == "si":
+                    self.screenshots("default-problem")
+        self.choose_units("us")
+
+    def fix_clock(self, stamp):
+        """The page's clock stands at `stamp` (year, month, day, hour,
+        minute, second) until the page is reloaded."""
+        self.browser.evaluate(f"""(() => {{
+            const Real = window.RealDate || Date;
+            window.RealDate = Real;
+            window.Date = class extends Real {{
+              constructor(...a) {{ if (a.length) super(...a); else super(...{json.dumps(stamp)}); }}
+            }};
+        }})()""")
+
+    def test_download_names_and_stamps(self):
+        # Months count from 0 in JavaScript's Date.
+        self.fix_clock([2027, 0, 2, 10, 22, 37])
+        try:
+            self.solve(["16.375", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"],
+                       report_name="  WALL2.OUT   ")
+            name, report = self.download("#report-link")
+            self.assertEqual(name, "WALL2.OUT")
+            self.assertEqual(self.browser.evaluate(
+                "document.getElementById('report-link').textContent"),
+                "Download the report WALL2.OUT")
+            self.assertEqual(stamps(report), (b"02-JAN-27", b"10:22:37"))
+            record = " 16.375  3.750 18.2500.110 28.00026.5651 1.500"
+            for input_name, csv_name in (("BIG.DAT", "BIG.csv"), ("walls", "walls.csv"),
+                                         ("my.walls.dat", "my.walls.csv")):
+                with self.subTest(input=input_name):
+                    cwd, wedge, check, csv = self.run_file(
+                        input_name, f"TITLE\n{record}\nFILE3.OUT     \nEND\n")
+                    written = [n for n in os.listdir(cwd) if n.startswith("FILE3")]
+                    self.assertEqual(written, ["FILE3.OUT"])
+                    name, page_report = self.download("#file-report-link")
+                    self.assertEqual(name, written[0])
+                    self.assertEqual(stamps(page_report), (b"02-JAN-27", b"10:22:37"))
+                    name, _ = self.download("#file-csv-link")
+                    self.assertEqual(name, csv_name)
+        finally:
+            self.browser.evaluate("window.Date = window.RealDate || Date")
+
+    def test_file_table_flags_errors_and_counts_read_as_the_programs(self):
+        good = " 16.375  3.750 18.2500.110 28.00026.5651 1.500"  # two flags
+        records = ["FIRST", good, "FILE4.OUT",
+                   "LEVEL", " 16.375  0.000 16.3750.110 30.000 0.0000 0.000",
+                   "BAD", " 16.375  3.750 18.2500.110 3x.00026.5651 1.500",
+                   "NO CHECK", " 16.375  3.750 18.2500.110 95.00026.5651 1.500",
+                   "BAD AGAIN", "  abc"]
+        # Past the first 64 KiB piece, so that lines are counted across pieces.
+        for i in range(1500):
+            records += [f"WALL {i}", good]
+        records += ["LAST BAD", " 16.375  3.750 18.2500.110 28.00026.5651 1.5x0", "END"]
+        cwd, wedge, check, csv = self.run_file("FLAGS.DAT", "\n".join(records) + "\n")
+        shown = self.file_shown()
+        self.assertSameCounts(shown["summary"], check)
+        native = [dict(zip(csv.decode().split("\r\n")[0].split(","), row.split(",")))
+                  for row in csv.decode().split("\r\n")[1:] if row]
+        self.assertEqual(shown["pages"], f"rows 1 to 50 of {len(native)}")
+        for row, want in zip(shown["rows"], native):
+            flags = " ".join(want["flags"].split(";")) if want["flags"] else "none"
+            if want["no_check"]:
+                flags += f" ({want['no_check']})"
+            self.assertEqual((row[0], row[-1]), (want["problem"], flags))
+        # Each error's place is the one its own message names.
+        self.assertEqual(len(shown["errors"]), 3)
+        for where, message in shown["errors"]:
+            place = re.match(r"wedge-check: FLAGS\.DAT:(\d+): column (\d+): ", message)
+            self.assertIsNotNone(place, message)
+            self.assertEqual(where, f"line {place[1]}, column {place[2]}: ")
+        self.assertEqual([m for _, m in shown["errors"]], check.stderr.decode().splitlines())
+
+    # ---- stopped and replaced runs ---------------------------------------------
+
+    def big_file(self, problems):
+        records = ["FIRST", " 16.375  3.750 18.2500.110 28.00026.5651 1.500", "FILE5.OUT"]
+        for i in range(2, problems + 1):
+            phi = 20 + i % 15
+            records += [f"WALL {i}", f" 16.375  3.750 18.2500.110 {phi:2d}.00026.5651 1.500"]
+        return records
+
+    def choose_file(self, name, content):
+        path = os.path.join(tempfile.mkdtemp(dir=self.work), name)
+        with open(path, "w") as f:
+            f.write(content)
+        self.browser.set_files("#file-input", [path])
+
+    def leaving_is_asked(self):
+        return self.browser.evaluate("""(() => {
+            const e = new Event("beforeunload", {cancelable: true});
+            window.dispatchEvent(e);
+            return e.defaultPrevented;
+        })()""")
+
+    def test_stop_offers_the_problems_done(self):
+        records = self.big_file(60000)
+        self.browser.evaluate("window.fileDone = new Promise((resolve) => document"
+                              ".addEventListener('wedge-file-done', resolve, {once: true}))")
+        self.choose_file("MANY.DAT", "\n".join(records) + "\n")
+        self.browser.wait_for("/^[1-9]/.test(document.getElementById('file-progress-text')"
+                              ".textContent)")
+        self.assertTrue(self.leaving_is_asked())
+        self.browser.click("#file-stop")
+        self.browser.evaluate("window.fileDone", await_promise=True)
+        self.assertFalse(self.leaving_is_asked())
+        shown = self.file_shown()
+        self.assertEqual(shown["state"], "stopped", shown["summary"])
+        done = int(re.match(r"Stopped after (\d+) problems", shown["summary"])[1])
+        self.assertLess(done, 60000)
+        self.assertEqual(shown["pages"], f"rows 1 to 50 of {done}")
+        self.screenshots("stopped")
+        # What was done is what the programs give for the file cut after
+        # those problems.
+        cut = records[:3 + 2 * (done - 1)]
+        cwd = tempfile.mkdtemp(dir=self.work)
+        with open(os.path.join(cwd, "MANY.DAT"), "w") as f:
+            f.write("\n".join(cut) + "\n")
+        run([self.native("wedge")], cwd, b"MANY.DAT\n")
+        check = run([self.native("wedge-check"), "MANY.DAT", "--csv", "native.csv"], cwd)
+        self.assertSameCounts(shown["summary"], check)
+        with open(os.path.join(cwd, "native.csv"), "rb") as f:
+            native_csv = f.read()
+        self.check_file_outputs(cwd, None, native_csv, "FILE5.OUT")
+
+    def test_a_replaced_run_never_speaks_for_the_new_one(self):
+        self.browser.evaluate("""(() => {
+            const Real = window.RealWorker || Worker;
+            window.RealWorker = Real;
+            window.workers = [];
+            window.Worker = class extends Real {
+              constructor(...a) { super(...a); window.workers.push(this); }
+            };
+        })()""")
+        try:
+            self.choose_file("MANY.DAT", "\n".join(self.big_file(60000)) + "\n")
+            self.browser.wait_for("/^[1-9]/.test(document.getElementById('file-progress-text')"
+                                  ".textContent)")
+            cwd, wedge, check, csv = self.run_file("WALLS.DAT", "\n".join([
+                "FIRST", " 16.375  0.000 16.3750.110 30.000 0.0000 0.000", "FILE6.OUT",
+                "END"]) + "\n")
+            before = self.file_shown()
+            self.assertSameCounts(before["summary"], check)
+            self.assertEqual(before["state"], "done")
+            # Late words from the first run's worker, as if they were still on their way.
+            self.browser.evaluate("""(() => {
+                const old = window.workers[0];
+                old.dispatchEvent(new MessageEvent("message", {data: {type: "failed",
+                    reason: "late"}}));
+                old.dispatchEvent(new MessageEvent("message", {data: {type: "progress",
+                    rows: ['["9","late","1","1","1","1","1","1","",""]'], flagged: [],
+                    errors: [], loaded: 1, total: 2}}));
+                old.dispatchEvent(new ErrorEvent("error", {message: "late"}));
+            })()""")
+            self.assertEqual(self.file_shown(), before)
+            self.check_file_outputs(cwd, wedge, csv, "FILE6.OUT")
+        finally:
+            self.browser.evaluate("window.Worker = window.RealWorker || Worker")
+
     # ---- keyboard ---------------------------------------------------------------
 
     def test_keyboard_reaches_every_field_in_order(self):
@@ -672,6 +958,220 @@ class PageTest(unittest.TestCase):
         self.assertEqual(ids[:2], ["A", "INPUT"])
         self.assertEqual(ids[2:2 + len(wanted)], wanted)
         self.assertEqual([stop for stop in stops if stop[1] == "none"], [])
+
+    # ---- what an engineer reads ---------------------------------------------------
+
+    def open_in_frame(self, url):
+        """Loads `url` of the page's origin into a frame of the page and waits
+        for it and its images; returns whether it loaded as a page."""
+        return self.browser.evaluate(f"""new Promise((resolve) => {{
+            document.getElementById("test-frame")?.remove();
+            const frame = document.createElement("iframe");
+            frame.id = "test-frame";
+            frame.style.width = "1200px";
+            frame.addEventListener("load", () => {{
+              const images = [...frame.contentDocument.images];
+              Promise.all(images.map((img) => img.decode().catch(() => null)))
+                  .then(() => resolve(frame.contentDocument.contentType === "text/html"));
+            }}, {{once: true}});
+            frame.src = {json.dumps(url)};
+            document.body.appendChild(frame);
+        }})""", await_promise=True)
+
+    def close_frame(self):
+        self.browser.evaluate("document.getElementById('test-frame')?.remove()")
+
+    def help_flags(self):
+        """The help page's flags: name, when it fires, and its texts by class."""
+        self.assertTrue(self.open_in_frame("help.html"))
+        try:
+            return self.browser.evaluate("""(() => {
+                const doc = document.getElementById("test-frame").contentDocument;
+                return [...doc.querySelectorAll("dl.flag-list dd")].map((dd) => {
+                  const dt = dd.previousElementSibling;
+                  const texts = {};
+                  for (const p of dd.querySelectorAll("p")) texts[p.className] = p.textContent;
+                  return {name: dd.dataset.flag, dt: dt.querySelector("code").textContent,
+                          when: dt.querySelector(".when").textContent, texts: texts};
+                });
+            })()""")
+        finally:
+            self.close_frame()
+
+    def element_tops(self, ids):
+        return self.browser.evaluate(f"""Object.fromEntries({json.dumps(ids)}.map(
+            (id) => [id, document.getElementById(id).getBoundingClientRect().top
+                         + window.scrollY]))""")
+
+    def cues_shown(self):
+        return self.browser.evaluate("""Object.fromEntries(
+            [...document.querySelectorAll(".scroll-cue")].map((cue) => [cue.id, !cue.hidden]))""")
+
+    def test_phone_shows_the_answer_first_and_says_what_scrolls_sideways(self):
+        texts = ["16.375", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"]
+        records = ["FIRST WALL", console_line(texts), "PHONE.OUT", "END"]
+        try:
+            self.browser.set_width(360)
+            self.solve(texts)
+            tops = self.element_tops(["figures", "flags", "screen", "drawing"])
+            self.assertLess(tops["figures"], tops["screen"], tops)
+            self.assertLess(tops["flags"], tops["screen"], tops)
+            self.run_file("PHONE.DAT", "\n".join(records) + "\n")
+            self.assertEqual(self.cues_shown(), {"screen-cue": True, "drawing-cue": True,
+                                                 "file-table-cue": True})
+            self.screenshots("answer-first")
+            # Wide enough for all of it: no cue, and the answer still first.
+            self.browser.set_width(1280)
+            self.browser.wait_for("document.getElementById('drawing-cue').hidden")
+            self.assertEqual(self.cues_shown(), {"screen-cue": False, "drawing-cue": False,
+                                                 "file-table-cue": False})
+            tops = self.element_tops(["figures", "screen"])
+            self.assertLessEqual(tops["figures"], tops["screen"], tops)
+        finally:
+            self.browser.set_width(1280)
+
+    def test_each_block_says_its_units_and_conversions_show_six_digits(self):
+        texts = ["5.0", "1.2", "5.6", "17.5", "30.0", "26.5651", "70.0"]
+        cases = [
+            # units, values, the second opinion's units and labels: force,
+            # moment, length, pressure
+            ("us", texts, "US", ["k/ft", "k-ft/ft", "ft", "ksf"]),
+            # YC 0: the program's default problem, in its units
+            ("si", ["0"] + texts[1:], "US", ["k/ft", "k-ft/ft", "ft", "ksf"]),
+            ("si", texts, "SI", ["kN/m", "kN-m/m", "m", "kPa"]),
+        ]
+        for units, values, system, (force, moment, length, pressure) in cases:
+            with self.subTest(units=units, YC=values[0]):
+                self.solve(values, units=units)
+                notes = self.browser.evaluate("""Object.fromEntries(
+                    ["screen-units", "opinion-units", "drawing-units"].map(
+                        (id) => [id, document.getElementById(id).textContent]))""")
+                # The screen lines and the report are the program's, in its
+                # units, whatever was chosen.
+                self.assertIn("ft, k/ft3, deg and ksf", notes["screen-units"])
+                self.assertIn("PAH in k/ft, MOT in k-ft/ft", notes["screen-units"])
+                self.assertEqual(
+                    notes["opinion-units"],
+                    f"In {system} units: PAH and MAX_PAH in {force}, "
+                    f"MOT and MAX_MOT in {moment}, ARM in {length}.")
+                self.assertEqual(
+                    notes["drawing-units"],
+                    f"Labelled in {system} units: lengths in {length}, thrusts in {force}, "
+                    f"pressures in {pressure}.")
+                # The table as wedge-check prints it carries the same labels.
+                table = self.shown()["table"]
+                self.assertIn(force, table)
+                self.assertIn(moment, table)
+        converted = self.browser.evaluate("""[...document.querySelectorAll(".converted")].map(
+            (o) => [o.textContent, o.title])""")
+        _, report = self.download("#report-link")
+        records = report.decode("ascii").split("\r\n")
+        heading = next(i for i, r in enumerate(records) if "CHECK OF INPUT VALUES" in r)
+        echoed = records[heading + 2].split()
+        for (text, title), echo, name in zip(converted, echoed, NAMES):
+            shown = re.fullmatch(r"= (\S+) \S+", text)
+            exact = re.fullmatch(r"solved as (\S+) \S+", title)
+            self.assertIsNotNone(shown, text)
+            self.assertIsNotNone(exact, title)
+            digits = re.sub(r"e.*|[-.]", "", shown.group(1)).lstrip("0")
+            self.assertLessEqual(len(digits), 6, f"{name}: {text}")
+            self.assertEqual(shown.group(1), f"{float(exact.group(1)):.6g}", name)
+            # What wedge solved and echoes is the exact conversion.
+            self.assertEqual(echo, f"{float(exact.group(1)):.4f}", name)
+        self.assertEqual(float(re.search(r"solved as (\S+)", converted[0][1]).group(1)),
+                         5.0 / 0.3048)
+        self.screenshots("si-units")
+        self.choose_units("us")
+
+    def test_form_guidance_is_the_forms_own(self):
+        help_texts = {flag["name"]: flag["texts"] for flag in self.help_flags()}
+        cases = [
+            # values, the flags that fire
+            (["16.375", "10.0", "30.0", "0.11", "25.0", "53.7", "0.0"], "unstable-slope"),
+            (["16.375", "3.75", "18.25", "0.11", "0.0", "26.5651", "1.5"], "no-convergence"),
+            (["16.375", "3.75", "18.25", "0.11", "95.0", "26.5651", "1.5"], "no-check"),
+            (["16.375", "0.0", "16.375", "0.11", "30.0", "0.0", "1e308"], "no-check"),
+        ]
+        for texts, flag in cases:
+            with self.subTest(values=texts):
+                self.solve(texts)
+                shown = {name: (meaning, action) for name, meaning, action in self.shown()["flags"]}
+                self.assertIn(flag, shown)
+                for name, (meaning, action) in shown.items():
+                    self.assertEqual([meaning, action], form_guide(help_texts[name]), name)
+                    for word in ("column", "blank"):
+                        self.assertNotIn(word, meaning + action, name)
+        # The file's own texts do speak of columns where a flag needs them.
+        self.assertIn("column", help_texts["unstable-slope"]["action"])
+
+    def test_help_page_lists_every_flag_with_the_programs_texts(self):
+        help_text = run([self.native("wedge-check"), "--help"], self.work).stdout.decode()
+        listed = help_text.split("Flags (", 1)[1].split("\n")[1:]
+        programs = [line.split(None, 1) for line in listed if line.startswith("  ")]
+        self.assertEqual(len(programs), 8)
+        flags = self.help_flags()
+        self.assertEqual([[f["dt"], f["when"]] for f in flags], programs)
+        self.assertEqual([f["name"] for f in flags], [name for name, _ in programs])
+        for flag in flags:
+            self.assertGreater(len(flag["texts"].get("meaning", "")), 20, flag["name"])
+            self.assertTrue(flag["texts"].get("action", "").startswith("What to do"))
+
+    def test_documents_are_pages_reachable_from_the_page(self):
+        docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs")
+        self.assertTrue(self.browser.evaluate(
+            "[...document.links].some((a) => a.getAttribute('href') === 'help.html')"))
+        self.assertTrue(self.open_in_frame("help.html"))
+        links = self.browser.evaluate("""[...document.getElementById("test-frame")
+            .contentDocument.links].map((a) => a.getAttribute("href"))""")
+        for name in ("method", "verification", "web"):
+            with self.subTest(document=name):
+                self.assertIn(f"{name}.html", links)
+                with open(os.path.join(docs, f"{name}.md"), encoding="utf-8") as f:
+                    markdown = f.read()
+                self.assertTrue(self.open_in_frame(f"{name}.html"))
+                page = self.browser.evaluate("""(() => {
+                    const doc = document.getElementById("test-frame").contentDocument;
+                    return {
+                      h1: doc.querySelector("h1") ? doc.querySelector("h1").textContent : "",
+                      tables: doc.querySelectorAll("table").length,
+                      images: [...doc.images].map((i) => [i.getAttribute("src"), i.naturalWidth]),
+                      links: [...doc.links].map((a) => a.getAttribute("href")),
+                    };
+                })()""")
+                self.assertEqual(page["h1"],
+                                 re.search(r"^# (.+)$", markdown, re.M).group(1).replace("`", ""))
+                self.assertEqual(len(page["images"]), markdown.count("!["))
+                for src, width in page["images"]:
+                    self.assertGreater(width, 0, src)
+                if re.search(r"^\|.*\|$", markdown, re.M):
+                    self.assertGreater(page["tables"], 0)
+                # Every link within the site leads to a file the page ships.
+                local = [link.split("#")[0] for link in page["links"]
+                         if not link.startswith(("#", "https://", "http://"))]
+                self.assertEqual([link for link in local
+                                  if not os.path.isfile(os.path.join(WEB_DIR, link))], [])
+        self.close_frame()
+        total = sum(os.path.getsize(os.path.join(folder, f))
+                    for folder, _, files in os.walk(WEB_DIR) for f in files)
+        self.assertLess(total, 1_000_000, "the page's files together")
+
+    def test_plain_words_for_a_too_large_value_and_for_wedges_stop(self):
+        self.solve(["1e309", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"])
+        error = self.shown()["errors"]["YC"]
+        self.assertEqual(error, "YC: too large: '1e309' is beyond the largest value the "
+                                "program holds, 1.7976931348623157e+308")
+        records = ["FIRST WALL", " 16.375  3.750 18.2500.110 28.00026.5651 1.500", "STOP.OUT",
+                   "SECOND", " 16.375  3.750 18.2500.110 30.00026.5651 1.500",
+                   "THIRD", " 16.375  3.750 18.2500.110 3x.00026.5651 1.500", "END"]
+        cwd, wedge, _, _ = self.run_file("STOP.DAT", "\n".join(records) + "\n")
+        stop = self.browser.evaluate("""[document.getElementById("file-stopped-why").textContent,
+            document.getElementById("file-stopped-line").textContent]""")
+        native = wedge.stderr.decode().splitlines()[0]
+        self.assertEqual(stop[1], native.replace(os.path.join(os.path.realpath(cwd), ""), ""))
+        self.assertTrue(stop[0].startswith(
+            "wedge stops at the value record of problem 3, whose values do not read as "
+            "numbers, and its report holds the 2 problems solved before it."), stop[0])
+        self.assertNotIn("forrtl", stop[0])
 
 
 def main():

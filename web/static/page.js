@@ -54,13 +54,44 @@
 
   // ---- units ----------------------------------------------------------
 
+  const kUnitWords = {us: "US units (ft, k/ft3, deg, ksf)", si: "SI units (m, kN/m3, deg, kPa)"};
+
+  // The labels beside the fields follow the units chosen; the numbers typed
+  // stay as they are. An answer, the file's table and the drawing keep the
+  // labels of the units they were made in, and say so once those are no
+  // longer the ones chosen.
   function showUnitLabels() {
     const units = chosenUnits();
-    for (const el of document.querySelectorAll("[data-us]")) {
+    for (const el of $("problem-form").querySelectorAll("[data-us]")) {
       el.textContent = el.dataset[units];
     }
-    for (const name of kNames) $("c-" + name).textContent = "";
-    $("converted-note").hidden = true;
+    showStaleUnits();
+  }
+
+  function onUnitsChanged() {
+    showUnitLabels();
+    const kept = $("units-kept");
+    kept.textContent = "The values in the fields are kept as typed: they now read in " +
+                       kUnitWords[chosenUnits()] + ".";
+    kept.hidden = false;
+  }
+
+  function showStaleUnits() {
+    const units = chosenUnits();
+    const answer = $("answer-units");
+    const answerUnits = $("results").dataset.units;
+    answer.hidden = !answerUnits || answerUnits === units;
+    answer.textContent = answer.hidden ? "" :
+        "This answer is of the values solved in " + kUnitWords[answerUnits] +
+        ". Solve again to solve the values in " + kUnitWords[units] + ".";
+    const file = $("file-units");
+    const fileUnits = $("file-results").dataset.units;
+    if (!fileUnits) return;
+    file.textContent = "Figures in " + (fileUnits === "si" ? "SI" : "US") +
+                       " units, as the file was run" +
+                       (fileUnits === units ? "." :
+                        "; choose the file again to run it in " +
+                        (units === "si" ? "SI" : "US") + " units.");
   }
 
   // ---- one problem ----------------------------------------------------
@@ -84,6 +115,9 @@
 
   function hideResults() {
     $("results").hidden = true;
+    delete $("results").dataset.units;
+    for (const name of kNames) $("c-" + name).textContent = $("c-" + name).title = "";
+    $("converted-note").hidden = $("default-note").hidden = $("answer-units").hidden = true;
     $("screen").textContent = "";
     $("figures").tBodies[0].replaceChildren();
     $("flags").replaceChildren();
@@ -101,14 +135,16 @@
   // is a message there and back; only the answer to the latest is shown.
   let solver = null;
   let solveNumber = 0;
+  let solveUnits = "us";
 
   function solve(event) {
     event.preventDefault();
     if (!solver) return;
     solveNumber += 1;
+    solveUnits = chosenUnits();
     solver.postMessage({type: "solve", number: solveNumber,
                         fields: kNames.map((name) => $("v-" + name).value),
-                        units: chosenUnits(), title: $("title").value, clock: localClock()});
+                        units: solveUnits, title: $("title").value, clock: localClock()});
   }
 
   function onSolved(message) {
@@ -145,13 +181,22 @@
 
   function showAnswer(answer, reportName) {
     hideResults();
-    const si = chosenUnits() === "si";
+    // The values solved beside the fields, in the program's units, where
+    // they are not the ones typed.
+    const byDefault = answer.default_problem === true;
+    const si = solveUnits === "si" && !byDefault;
     const values = answer.values || [];
+    const shownValues = answer.values_shown || [];
     kNames.forEach((name, i) => {
-      $("c-" + name).textContent =
-          si ? "= " + given(values[i]) + " " + $("u-" + name).dataset.us : "";
+      const unit = " " + $("u-" + name).dataset.us;
+      const output = $("c-" + name);
+      output.textContent = si || byDefault ? "= " + given(shownValues[i]) + unit : "";
+      output.title = si || byDefault ? "solved as " + given(values[i]) + unit : "";
     });
     $("converted-note").hidden = !si;
+    $("default-note").hidden = !byDefault;
+    $("results").dataset.units = solveUnits;
+    showStaleUnits();
 
     $("screen").textContent = given(answer.screen);
 
@@ -164,6 +209,30 @@
     showOpinion(answer.check || {});
     showDrawing(answer.svg);
     $("results").hidden = false;
+    showScrollCues();
+  }
+
+  // Says in which units the second opinion and the drawing are, from the
+  // labels the core gave them.
+  function showUnitNotes(check) {
+    const l = check.unit_labels || {};
+    const system = check.units === "si" ? "SI" : "US";
+    $("opinion-units").textContent =
+        "In " + system + " units: PAH and MAX_PAH in " +
+        given(l.force) + ", MOT and MAX_MOT in " + given(l.moment) + ", ARM in " +
+        given(l.length) + ".";
+    $("drawing-units").textContent =
+        "Labelled in " + system + " units: lengths in " + given(l.length) + ", thrusts in " +
+        given(l.force) + ", pressures in " + given(l.pressure) + ".";
+  }
+
+  // A block wider than its place scrolls sideways; its cue says so only
+  // while it does.
+  function showScrollCues() {
+    for (const el of document.querySelectorAll("[data-cue]")) {
+      const cue = $(el.dataset.cue);
+      cue.hidden = el.offsetParent === null || el.scrollWidth <= el.clientWidth + 1;
+    }
   }
 
   // Why a figure the core gives as "-" does not exist for this problem.
@@ -179,6 +248,7 @@
   }
 
   function showOpinion(check) {
+    showUnitNotes(check);
     const labels = check.unit_labels || {};
     const body = $("figures").tBodies[0];
     const figures = check.figures || {};
@@ -249,6 +319,7 @@
     }
     drawingUrl = URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"}));
     const img = document.createElement("img");
+    img.addEventListener("load", showScrollCues);
     img.src = drawingUrl;
     img.alt = "Drawing of the wall, the ground, wedge's converged plane and the plane of " +
               "the largest thrust, as wedge-check draws it";
@@ -287,11 +358,16 @@
     performance.mark("wedge-file-start");
     if (fileRun.worker) fileRun.worker.terminate();
     revokeFileUrls();
+    const units = chosenUnits();
     fileRun.rows = [];
     fileRun.flagged = [];
     fileRun.errors = 0;
     fileRun.page = 0;
     $("file-results").dataset.state = "running";
+    $("file-results").dataset.units = units;
+    for (const el of $("file-table").querySelectorAll("[data-us]")) {
+      el.textContent = el.dataset[units];
+    }
     $("file-error-list").replaceChildren();
     $("file-errors").hidden = true;
     $("file-stopped").hidden = true;
@@ -303,17 +379,23 @@
     $("file-progress").hidden = false;
     $("file-results").hidden = false;
     $("file-stop").hidden = false;
-    showUnitLabels();
+    $("file-stop").disabled = false;
+    showStaleUnits();
     renderTable();
 
+    // A worker that a newer run replaced may still have a message or an
+    // error on its way: only the current run's worker counts.
     const worker = new Worker("worker.js");
     fileRun.worker = worker;
-    worker.onmessage = (event) => onWorkerMessage(event.data);
+    worker.onmessage = (event) => {
+      if (fileRun.worker === worker) onWorkerMessage(event.data);
+    };
     worker.onerror = (event) => {
+      if (fileRun.worker !== worker) return;
       finishFile("The run failed: " + (event.message || "the worker stopped"), true);
     };
     const outputs = "run-" + Date.now() + "-" + Math.random().toString(36).slice(2);
-    const message = {type: "file", file: file, units: chosenUnits(), clock: localClock(),
+    const message = {type: "file", file: file, units: units, clock: localClock(),
                      outputs: outputs};
     holdOutputs(outputs).then(() => worker.postMessage(message));
   }
@@ -334,23 +416,31 @@
   }
 
   function onWorkerMessage(message) {
-    if (message.type === "progress" || message.type === "done") {
+    const ended = message.type === "done" || message.type === "stopped";
+    if (message.type === "progress" || ended) {
       addRows(message.rows || [], message.flagged || []);
       addErrors(message.errors || []);
       if (message.reportStopped) {
-        const stopped = $("file-stopped");
-        stopped.textContent = "The report ends where wedge itself stops on this file: " +
-                              message.reportStopped;
-        stopped.hidden = false;
+        // wedge's own line as it writes it, and what it means in words.
+        $("file-stopped-why").textContent = given(message.reportStoppedWhy) +
+            " wedge's own error line:";
+        $("file-stopped-line").textContent = message.reportStopped;
+        $("file-stopped").hidden = false;
       }
       $("file-bar").max = message.total;
       $("file-bar").value = message.loaded;
       $("file-progress-text").textContent = fileRun.rows.length + " problems solved so far";
       renderTable();
     }
-    if (message.type === "done") {
+    if (ended) {
       offerDownloads(message);
-      finishFile(summary(), false);
+      if (message.type === "done") {
+        finishFile(summary(), false);
+      } else {
+        finishFile("Stopped after " + problems(fileRun.rows.length) + ", as you asked: " +
+                   otherCounts() + " The report and the CSV below hold those problems only.",
+                   true, "stopped");
+      }
     } else if (message.type === "failed") {
       finishFile("The run failed: " + given(message.reason), true);
     }
@@ -391,34 +481,45 @@
         "here.").join(" ");
   }
 
+  function problems(count) {
+    return count + (count === 1 ? " problem" : " problems");
+  }
+
   // As wedge-check's last line counts them: the problems checked, those
   // flagged and the records that did not read.
   function summary() {
-    const solved = fileRun.rows.length;
-    const parts = [solved + (solved === 1 ? " problem" : " problems") + " solved and checked",
-                   fileRun.flagged.length + " flagged"];
+    return problems(fileRun.rows.length) + " solved and checked, " + otherCounts();
+  }
+
+  function otherCounts() {
+    const parts = [fileRun.flagged.length + " flagged"];
     if (fileRun.errors > 0) {
       parts.push(fileRun.errors + (fileRun.errors === 1 ? " record" : " records") + " not read");
     }
     return parts.join(", ") + ".";
   }
 
-  function finishFile(text, failed) {
+  function finishFile(text, failed, state) {
     if (fileRun.worker) fileRun.worker.terminate();
     fileRun.worker = null;
     $("file-stop").hidden = true;
     $("file-progress").hidden = true;
     $("file-summary").textContent = text;
     $("file-summary").className = failed ? "warning" : "";
-    $("file-results").dataset.state = failed ? "failed" : "done";
+    $("file-results").dataset.state = state || (failed ? "failed" : "done");
     renderTable();
     performance.measure("wedge-file-run", "wedge-file-start");
     document.dispatchEvent(new CustomEvent("wedge-file-done"));
   }
 
+  // The worker ends its run after the piece it is solving and sends the
+  // outputs of the problems done.
   function stopFile() {
-    finishFile("Stopped by you after " + fileRun.rows.length +
-               " problems; nothing was offered for download.", true);
+    if (!fileRun.worker) return;
+    fileRun.worker.postMessage({type: "stop"});
+    $("file-stop").disabled = true;
+    $("file-progress-text").textContent = "Stopping after " +
+                                          problems(fileRun.rows.length) + "\u2026";
     $("file-input").focus();
   }
 
@@ -481,6 +582,7 @@
         "rows " + (first + 1) + " to " + Math.min(count, first + kRowsPerPage) + " of " + count;
     $("page-first").disabled = $("page-prev").disabled = fileRun.page === 0;
     $("page-next").disabled = $("page-last").disabled = fileRun.page >= pages - 1;
+    showScrollCues();
   }
 
   function tableRow(packed) {
@@ -526,8 +628,14 @@
   function start() {
     $("problem-form").addEventListener("submit", solve);
     for (const radio of document.querySelectorAll('input[name="units"]')) {
-      radio.addEventListener("change", showUnitLabels);
+      radio.addEventListener("change", onUnitsChanged);
     }
+    // Leaving the page ends a file's run and loses what it has done so far.
+    window.addEventListener("beforeunload", (event) => {
+      if (!fileRun.worker) return;
+      event.preventDefault();
+      event.returnValue = "";
+    });
     $("file-input").addEventListener("change", startFile);
     $("file-stop").addEventListener("click", stopFile);
     $("only-flagged").addEventListener("change", () => {
@@ -538,6 +646,7 @@
       $("page-" + which).addEventListener("click", () => goToPage(which));
     }
     showUnitLabels();
+    window.addEventListener("resize", showScrollCues);
 
     solver = new Worker("worker.js");
     solver.onmessage = (event) => {

@@ -183,6 +183,7 @@ function progress(type, answer, loaded, total) {
     errors: answer.errors || [],
     problems: answer.problems,
     reportStopped: answer.report_stopped || "",
+    reportStoppedWhy: answer.report_stopped_why || "",
     loaded: loaded,
     total: total,
   };
@@ -193,6 +194,10 @@ function csvName(inputName) {
   return (dot > 0 ? inputName.slice(0, dot) : inputName) + ".csv";
 }
 
+// Set by the page's Stop: the run ends after the piece being solved, with
+// the outputs of the problems done.
+let stopAsked = false;
+
 async function solveFile(file, units, clock, outputs) {
   const module = await core;
   const run = new module.FileRun(file.name, units, clock);
@@ -201,17 +206,22 @@ async function solveFile(file, units, clock, outputs) {
     await report.add(run.takeReport());
     await csv.add(run.takeCsv());
   };
+  let loaded = 0;
   try {
     for (let offset = 0; offset < file.size; offset += kChunkBytes) {
       const end = Math.min(file.size, offset + kChunkBytes);
       const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
       const answer = JSON.parse(run.feed(bytes));
       await take();
-      postMessage(progress("progress", answer, end, file.size));
+      loaded = end;
+      postMessage(progress("progress", answer, loaded, file.size));
+      if (stopAsked) break;
     }
-    const last = JSON.parse(run.finish());
+    const stopped = stopAsked && loaded < file.size;
+    const last = JSON.parse(stopped ? run.stop() : run.finish());
     await take();
-    const message = progress("done", last, file.size, file.size);
+    const message = progress(stopped ? "stopped" : "done", last, stopped ? loaded : file.size,
+                             file.size);
     // null where the browser did not keep it, with the bytes it had kept.
     message.report = await report.whole();
     message.reportKept = report.kept;
@@ -231,6 +241,10 @@ core.then(() => postMessage({type: "ready"}), (error) => {
 
 onmessage = (event) => {
   const message = event.data;
+  if (message.type === "stop") {
+    stopAsked = true;
+    return;
+  }
   if (message.type === "solve") {
     core.then((module) => {
       const answer = module.solveForm(message.fields, message.units, message.title, message.clock);

@@ -9,22 +9,24 @@
 
 namespace {
 
-struct TrialCount final : wall::solver::TrialSink {
-  void unconverged(const wall::solver::TRIAL&) override { ++trials; }
+struct TrialCount final : wedge::solver::TrialSink {
+  void unconverged(const wedge::solver::TRIAL&) override { ++trials; }
   int trials = 0;
 };
 
 }  // namespace
 
 int main() {
-  const wall::solver::PROBLEM p = {16.375, 3.75,    18.25, 0.11,
-                                   30.0,   26.5651, 1.5};
+  const wedge::solver::PROBLEM p = {16.375, 3.75,    18.25, 0.11,
+                                    30.0,   26.5651, 1.5};
   TrialCount count;
-  const std::optional<wall::solver::TRIAL> found =
-      wall::solver::search_wedge(p, count);
+  const std::optional<wedge::solver::TRIAL> found =
+      wedge::solver::search_wedge(p, count);
   if (!found) return 1;
-  const wall::solver::RESULTANT r = wall::solver::compute_resultant(p, *found);
-  const wall::solver::LARGEST_THRUST largest = wall::solver::maximize_thrust(p);
+  const wedge::solver::RESULTANT r =
+      wedge::solver::compute_resultant(p, *found);
+  const wedge::solver::LARGEST_THRUST largest =
+      wedge::solver::maximize_thrust(p);
   std::printf("%d trials, THETA %.4f, PAH %.4f, MOT %.4f, largest %.4f\n",
               count.trials, found->THETA, r.PAH, r.MOT, largest.PAH);
   return 0;

@@ -1,0 +1,3 @@
+#include "check/posix/check_run.h"
+
+int main(int argc, char** argv) { return wedge::check::run_check(argc, argv); }

@@ -1,0 +1,36 @@
+// Text as the drawing sets it: made safe for any document from whatever
+// bytes it came from, and measured in columns of a monospaced face, so that
+// its box follows from its size and its length alone.
+
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace wedge::check {
+
+// The face every text is set in, and the advance of one column of it in em
+// (DejaVu Sans Mono: 1233 / 2048, rounded up).
+inline constexpr std::string_view kFontFamily = "DejaVu Sans Mono, monospace";
+inline constexpr double kColumnWidth = 0.61;
+
+// Returns `bytes` as UTF-8 that XML 1.0 accepts, not yet escaped: a byte
+// that does not begin a well-formed character, a control character and a
+// character XML forbids each become U+FFFD; a tab or a line end becomes a
+// blank.
+std::string clean_text(std::string_view bytes);
+
+// Returns the columns `clean` takes in a monospaced face: two for a wide
+// East Asian character, one for any other.
+std::size_t columns(std::string_view clean);
+
+// Returns `clean` cut to at most `count` columns: whole when it fits, else
+// its first characters followed by "...". REQUIRES: count >= 3.
+std::string shorten(std::string_view clean, std::size_t count);
+
+// Returns `clean` cut to at most `count` columns keeping its end: "..."
+// followed by its last characters. REQUIRES: count >= 3.
+std::string shorten_front(std::string_view clean, std::size_t count);
+
+}  // namespace wedge::check

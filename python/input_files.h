@@ -1,0 +1,45 @@
+// wedge's input files as Python iterates them: the problems of one file
+// through the program's own record reader, with its refusals raised as
+// InputError or OSError and a wait for input that Ctrl-C ends.
+
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+
+#include "python/records.h"
+#include "run/problem_file.h"
+
+namespace wedge::python {
+
+// The problems of one open file, which it owns and closes when it is done.
+class ProblemIterator {
+ public:
+  ProblemIterator(py::str path, int fd);
+  ~ProblemIterator();
+  ProblemIterator(ProblemIterator&& other) noexcept;
+  ProblemIterator& operator=(ProblemIterator&&) = delete;
+
+  const py::str& path() const { return path_; }
+
+  // Returns the next problem; stops the iteration at the end of the file,
+  // raises `input_error` for a refused record (a bad value record, a NUL
+  // byte), OSError for a refused read, and what a signal handler raised while
+  // a read waited, after which the iteration is over and the file closed.
+  Problem next(const py::object& input_error);
+
+ private:
+  void close();
+
+  py::str path_;
+  int fd_;
+  std::unique_ptr<run::ProblemFile> file_;
+};
+
+// Opens the file at `path` (str, bytes or a path-like) for reading; OSError
+// when it cannot be opened. A FIFO with no writer yet does not block here:
+// its first read waits, where signals are seen.
+ProblemIterator read_problems(const py::object& path);
+
+}  // namespace wedge::python

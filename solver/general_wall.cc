@@ -1,0 +1,841 @@
+#include "solver/general_wall.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "solver/largest_thrust.h"
+#include "solver/problem.h"
+
+namespace wedge::solver {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kPi = std::numbers::pi;
+
+// Thrusts this close count as equal; the steeper plane keeps the tie.
+constexpr double kTie = 1e-12;
+
+struct Point {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+double cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
+
+// A wall made ready for its planes: the ground in the heel's frame, the
+// loads at their abscissae, the unit weights and the angle terms.
+struct Model {
+  double H = 0.0;
+  double rho_lo = 0.0;  // the flattest plane that can need holding
+  double rho_hi = 0.0;  // the back
+  double cos_phi = 0.0, sin_phi = 0.0;
+  double cos_phi_omega = 0.0, sin_phi_omega = 0.0;
+  std::vector<Point> pts;     // C, then the ground points
+  std::vector<double> area2;  // twice the area of A, C, ..., pts[k]
+  std::vector<double> top;    // the highest y of pts[0..k]
+  std::vector<double> strip_from, strip_to, strip_pressure;
+  std::vector<double> line_at, line_load;
+  bool wet = false;  // a water table above the heel
+  double yw = 0.0;
+  double gamma = 0.0, gamma_b = 0.0, gamma_sat = 0.0;
+  double kh = 0.0, kv = 0.0;
+  bool load_inertia = true;
+};
+
+// One plane: its thrust along delta and where it meets the ground.
+struct Plane {
+  double P = -kInfinity;
+  double rho = kNaN;
+  double bx = kNaN;
+  double by = kNaN;
+  std::int64_t kind = -1;  // which candidate of `largest` it is
+};
+
+// Twice the area of the part below y = yw of the polygon A, B, pts[last],
+// ..., pts[0], clipped edge by edge against the half-plane.
+double area2_below(const Model& m, const Point& B, std::size_t last) {
+  double sum = 0.0;
+  bool have = false;
+  Point first, prev;
+  const auto emit = [&](const Point& p) {
+    if (have) {
+      sum += cross(prev, p);
+    } else {
+      first = p;
+      have = true;
+    }
+    prev = p;
+  };
+  const auto vertex = [&](std::size_t i) -> Point {
+    if (i == 0) return Point{};
+    if (i == 1) return B;
+    return m.pts[last - (i - 2)];
+  };
+  const std::size_t n = last + 3;
+  Point a = vertex(n - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point b = vertex(i);
+    const bool in_a = a.y < m.yw, in_b = b.y < m.yw;
+    if (in_a != in_b) {
+      const double t = (m.yw - a.y) / (b.y - a.y);
+      emit({a.x + t * (b.x - a.x), m.yw});
+    }
+    if (in_b) emit(b);
+    a = b;
+  }
+  if (have) sum += cross(prev, first);
+  return sum;
+}
+
+Plane plane_at(const Model& m, double rho) {
+  Plane out;
+  out.rho = rho;
+  const double s = std::sin(rho), c = std::cos(rho);
+  // The first ground point on or below the line of the plane: B lies on the
+  // segment that reaches it, or on the level ground beyond the last point.
+  const std::size_t n = m.pts.size();
+  double side_prev = c * m.pts[0].y - s * m.pts[0].x;
+  std::size_t last = n - 1;
+  Point B;
+  bool found = false;
+  for (std::size_t k = 1; k < n; ++k) {
+    const double side = c * m.pts[k].y - s * m.pts[k].x;
+    if (side <= 0.0) {
+      const double t = side_prev / (side_prev - side);
+      const Point& p = m.pts[k - 1];
+      const Point& q = m.pts[k];
+      B = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+      last = k - 1;
+      found = true;
+      break;
+    }
+    side_prev = side;
+  }
+  if (!found) {
+    const double y_end = m.pts[n - 1].y;
+    if (!(y_end > 0.0)) return out;  // the plane runs above all ground
+    B = {y_end * (c / s), y_end};
+  }
+  out.bx = B.x;
+  out.by = B.y;
+
+  const double total = 0.5 * (cross(B, m.pts[last]) + m.area2[last]);
+  double below = 0.0;
+  if (m.wet) {
+    below = std::max(B.y, m.top[last]) <= m.yw ? total
+                                               : 0.5 * area2_below(m, B, last);
+  }
+  const double above = total - below;
+  const double soil_static = m.gamma * above + m.gamma_b * below;
+  const double soil_mass = m.gamma * above + m.gamma_sat * below;
+
+  double loads = 0.0;
+  const double x0 = m.pts[0].x;
+  for (std::size_t i = 0; i < m.strip_from.size(); ++i) {
+    const double length =
+        std::min(m.strip_to[i], B.x) - std::max(m.strip_from[i], x0);
+    if (length > 0.0) loads += m.strip_pressure[i] * length;
+  }
+  // A plane through a load's point counts it whatever the last bit of B.
+  const double reach = B.x + 1e-12 * (std::fabs(B.x) + m.H);
+  for (std::size_t i = 0; i < m.line_at.size(); ++i) {
+    if (m.line_at[i] <= reach) loads += m.line_load[i];
+  }
+
+  const double V =
+      (1.0 - m.kv) * soil_static + (m.load_inertia ? 1.0 - m.kv : 1.0) * loads;
+  const double Hs = m.kh * (soil_mass + (m.load_inertia ? loads : 0.0));
+  const double sin_rp = s * m.cos_phi - c * m.sin_phi;
+  const double cos_rp = c * m.cos_phi + s * m.sin_phi;
+  const double den = c * m.cos_phi_omega + s * m.sin_phi_omega;
+  if (!(den > 0.0)) return out;
+  out.P = (V * sin_rp + Hs * cos_rp) / den;
+  return out;
+}
+
+// The height of the ground at the abscissa x (the last of a vertical step).
+double ground_height(const Model& m, double x) {
+  double y = m.pts[0].y;
+  for (std::size_t k = 1; k < m.pts.size(); ++k) {
+    const Point& p = m.pts[k - 1];
+    const Point& q = m.pts[k];
+    if (q.x < x) {
+      y = q.y;
+      continue;
+    }
+    if (q.x == x) {
+      y = q.y;
+      continue;
+    }
+    if (p.x <= x) y = p.y + (x - p.x) / (q.x - p.x) * (q.y - p.y);
+    break;
+  }
+  return y;
+}
+
+// Golden-section search for the top of the thrust on [a, b].
+Plane golden(const Model& m, double a, double b) {
+  constexpr double kRatio = 0.6180339887498949;
+  double x1 = b - kRatio * (b - a), x2 = a + kRatio * (b - a);
+  Plane f1 = plane_at(m, x1), f2 = plane_at(m, x2);
+  while (b - a > 1e-9) {
+    if (f1.P < f2.P) {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + kRatio * (b - a);
+      f2 = plane_at(m, x2);
+    } else {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - kRatio * (b - a);
+      f1 = plane_at(m, x1);
+    }
+  }
+  return f1.P >= f2.P ? f1 : f2;
+}
+
+// The plane of largest thrust: every breakpoint (a ground vertex, a strip's
+// edge, a line load's point, a crossing of the water table) and the top of
+// each smooth piece between them, found from a grid and refined. The plane
+// returned carries which candidate it is: a breakpoint by its feature, a
+// top by the features that bound its piece.
+Plane largest(const Model& m) {
+  struct Cut {
+    double rho;
+    std::int64_t id;
+  };
+  std::vector<Cut> cuts;
+  std::int64_t id = 0;
+  const auto cut_at = [&](double x, double y) {
+    const std::int64_t feature = id++;
+    if (!(y > 0.0)) return;
+    const double rho = std::atan2(y, x);
+    if (rho > m.rho_lo && rho < m.rho_hi) cuts.push_back({rho, feature});
+  };
+  for (std::size_t k = 1; k < m.pts.size(); ++k) cut_at(m.pts[k].x, m.pts[k].y);
+  const auto edge_at = [&](double x) {
+    if (std::isfinite(x) && x >= m.pts[0].x) {
+      cut_at(x, ground_height(m, x));
+    } else {
+      ++id;
+    }
+  };
+  for (std::size_t i = 0; i < m.strip_from.size(); ++i) {
+    edge_at(m.strip_from[i]);
+    edge_at(m.strip_to[i]);
+  }
+  for (const double x : m.line_at) edge_at(x);
+  for (std::size_t k = 1; k < m.pts.size(); ++k) {
+    const Point& p = m.pts[k - 1];
+    const Point& q = m.pts[k];
+    if (m.wet && (p.y < m.yw) != (q.y < m.yw)) {
+      const double t = (m.yw - p.y) / (q.y - p.y);
+      cut_at(p.x + t * (q.x - p.x), m.yw);
+    } else {
+      ++id;
+    }
+  }
+  // Steepest first, so that ties keep the steeper plane.
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Cut& a, const Cut& b) { return a.rho > b.rho; });
+  cuts.erase(
+      std::unique(cuts.begin(), cuts.end(),
+                  [](const Cut& a, const Cut& b) { return a.rho == b.rho; }),
+      cuts.end());
+  const std::int64_t features = id + 2;
+  cuts.insert(cuts.begin(), {m.rho_hi, features - 2});
+  cuts.push_back({m.rho_lo, features - 1});
+
+  Plane best;
+  bool lost = false;
+  const auto weigh = [&](const Plane& p) {
+    if (std::isnan(p.P)) lost = true;
+    if (p.P > best.P &&
+        (best.P == -kInfinity || p.P - best.P > kTie * std::fabs(best.P))) {
+      best = p;
+    }
+  };
+  std::vector<Plane> edges(cuts.size());
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    edges[i] = plane_at(m, cuts[i].rho);
+    edges[i].kind = cuts[i].id;
+    if (i > 0 && i + 1 < cuts.size()) weigh(edges[i]);
+  }
+  constexpr int kGrid = 12;
+  Plane grid[kGrid + 2];
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const double hi = cuts[i].rho, lo = cuts[i + 1].rho;
+    const double step = (hi - lo) / (kGrid + 1);
+    grid[0] = edges[i];
+    grid[kGrid + 1] = edges[i + 1];
+    for (int j = 1; j <= kGrid; ++j) grid[j] = plane_at(m, hi - step * j);
+    const std::int64_t piece = features * (1 + cuts[i].id) + cuts[i + 1].id;
+    // A top between the last sample and an edge that holds more than the
+    // sample is sought as well: the edge may be a kink past a top.
+    for (int j = 0; j <= kGrid + 1; ++j) {
+      if (std::isnan(grid[j].P)) lost = true;
+      const bool over_before = j == 0 || grid[j].P >= grid[j - 1].P;
+      const bool over_after = j == kGrid + 1 || grid[j].P >= grid[j + 1].P;
+      if (over_before && over_after && std::isfinite(grid[j].P)) {
+        Plane top = golden(m, grid[std::min(j + 1, kGrid + 1)].rho,
+                           grid[std::max(j - 1, 0)].rho);
+        top.kind = piece;
+        weigh(top);
+      }
+    }
+  }
+  if (lost) best.P = kNaN;
+  return best;
+}
+
+bool finite_all(std::initializer_list<double> values) {
+  for (const double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+double delta_of(const Wall& w) {
+  if (!w.wall_friction_is_slope) return w.wall_friction * w.radians_per_degree;
+  if (w.ground.empty()) return 0.0;
+  return std::atan2(w.ground[0].y, w.ground[0].x);
+}
+
+// Checks the wall and, inside the domain, fills `m` for the wall cut to the
+// height H (the heel raised along the back).
+NoCheck make_model(const Wall& w, double H, Model& m) {
+  const double rpd = w.radians_per_degree;
+  const double sat = std::isnan(w.soil.saturated_unit_weight)
+                         ? w.soil.unit_weight
+                         : w.soil.saturated_unit_weight;
+  if (!finite_all(
+          {H, w.batter, w.soil.unit_weight, sat, w.soil.friction_angle, rpd}) ||
+      (!w.wall_friction_is_slope && !std::isfinite(w.wall_friction))) {
+    return NoCheck::NotFinite;
+  }
+  for (const GroundPoint& g : w.ground) {
+    if (!finite_all({g.x, g.y})) return NoCheck::NotFinite;
+  }
+  for (const StripLoad& s : w.strips) {
+    if (!finite_all({s.from, s.pressure}) || std::isnan(s.to) ||
+        s.to == -kInfinity) {
+      return NoCheck::NotFinite;
+    }
+  }
+  for (const LineLoad& l : w.lines) {
+    if (!finite_all({l.at, l.load})) return NoCheck::NotFinite;
+  }
+  if (w.water.present && !finite_all({w.water.depth, w.water.unit_weight})) {
+    return NoCheck::NotFinite;
+  }
+  if (w.seismic.present && !finite_all({w.seismic.kh, w.seismic.kv})) {
+    return NoCheck::NotFinite;
+  }
+  if (!(H > 0.0)) return NoCheck::Height;
+  const double b = w.batter * rpd;
+  if (!(std::fabs(b) < 0.5 * kPi)) return NoCheck::Batter;
+  if (!(w.soil.unit_weight > 0.0)) return NoCheck::UnitWeight;
+  const double phi = w.soil.friction_angle * rpd;
+  if (!(phi >= 0.0 && phi < 0.5 * kPi)) return NoCheck::Friction;
+  const double delta = delta_of(w);
+  const double omega = delta - b;
+  if (!(delta > -phi && delta < 0.5 * kPi && omega < 0.5 * kPi)) {
+    return NoCheck::WallFriction;
+  }
+  double x_before = 0.0;
+  for (const GroundPoint& g : w.ground) {
+    if (!(g.x >= x_before)) return NoCheck::Ground;
+    x_before = g.x;
+  }
+  for (const StripLoad& s : w.strips) {
+    if (!(s.from >= 0.0 && s.to >= s.from && s.pressure >= 0.0)) {
+      return NoCheck::Strip;
+    }
+  }
+  for (const LineLoad& l : w.lines) {
+    if (!(l.at >= 0.0 && l.load >= 0.0)) return NoCheck::LineLoad;
+  }
+  if (w.water.present && !(w.water.depth >= 0.0 && w.water.unit_weight > 0.0 &&
+                           sat > w.water.unit_weight)) {
+    return NoCheck::Water;
+  }
+  const double kh = w.seismic.present ? w.seismic.kh : 0.0;
+  const double kv = w.seismic.present ? w.seismic.kv : 0.0;
+  if (!(kh >= 0.0 && kv > -1.0 && kv < 1.0)) return NoCheck::Seismic;
+
+  m = Model{};
+  m.H = H;
+  m.cos_phi = std::cos(phi);
+  m.sin_phi = std::sin(phi);
+  m.cos_phi_omega = std::cos(phi + omega);
+  m.sin_phi_omega = std::sin(phi + omega);
+  const Point C{H * std::tan(b), H};
+  m.pts.reserve(w.ground.size() + 1);
+  m.pts.push_back(C);
+  for (const GroundPoint& g : w.ground) m.pts.push_back({C.x + g.x, C.y + g.y});
+  m.area2.assign(m.pts.size(), 0.0);
+  m.top.assign(m.pts.size(), C.y);
+  for (std::size_t k = 1; k < m.pts.size(); ++k) {
+    m.area2[k] = m.area2[k - 1] + cross(m.pts[k], m.pts[k - 1]);
+    m.top[k] = std::max(m.top[k - 1], m.pts[k].y);
+  }
+  for (const StripLoad& s : w.strips) {
+    m.strip_from.push_back(C.x + s.from);
+    m.strip_to.push_back(C.x + s.to);
+    m.strip_pressure.push_back(s.pressure);
+  }
+  for (const LineLoad& l : w.lines) {
+    m.line_at.push_back(C.x + l.at);
+    m.line_load.push_back(l.load);
+  }
+  m.gamma = w.soil.unit_weight;
+  m.gamma_sat = sat;
+  m.gamma_b = sat;
+  if (w.water.present) {
+    m.yw = H - w.water.depth;
+    m.wet = m.yw > 0.0;
+    m.gamma_b = sat - w.water.unit_weight;
+  }
+  m.kh = kh;
+  m.kv = kv;
+  m.load_inertia = w.seismic.load_inertia;
+
+  // The ground must stand under the earthquake: on a slope at BETA the
+  // pseudo-static resultant leans theta = atan(kh / (1 - kv)) from the
+  // vertical (with the saturated mass over the buoyant weight below the
+  // water table), and beyond theta > PHI - BETA no wedge is in equilibrium.
+  const double theta_dry = std::atan2(kh, 1.0 - kv);
+  const double theta_wet = std::atan2(kh * m.gamma_sat, (1.0 - kv) * m.gamma_b);
+  double theta_max = theta_dry;
+  if (kh > 0.0) {
+    const auto wet_below = [&](double y) { return m.wet && y < m.yw; };
+    for (std::size_t k = 1; k <= m.pts.size(); ++k) {
+      const Point& p = m.pts[k - 1];
+      const bool tail = k == m.pts.size();
+      const Point q = tail ? Point{p.x + 1.0, p.y} : m.pts[k];
+      if (!(q.x > p.x)) continue;  // a step: a block, not a slope
+      const double slope = std::atan2(q.y - p.y, q.x - p.x);
+      const double theta =
+          wet_below(std::min(p.y, q.y)) ? theta_wet : theta_dry;
+      theta_max = std::max(theta_max, theta);
+      if (theta > phi - slope) return NoCheck::NoActiveWedge;
+    }
+  }
+  if (m.wet) theta_max = std::max(theta_max, theta_wet);
+  m.rho_hi = 0.5 * kPi - b;
+  m.rho_lo = std::max(phi - theta_max, 1e-7);
+  if (!(m.rho_lo < m.rho_hi)) m.rho_lo = 1e-7;
+  return NoCheck::None;
+}
+
+// Gauss-Kronrod 7-15 on [-1, 1]: the nodes, the last one 0, and their
+// Kronrod weights; the Gauss weights belong to the odd-numbered nodes.
+constexpr double kKronrodNodes[8] = {
+    0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+    0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+    0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+    0.207784955007898467600689403773245, 0.0};
+constexpr double kKronrodWeights[8] = {
+    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+constexpr double kGaussWeights[4] = {
+    0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+    0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
+
+// The integral over z in [0, H] of the largest horizontal thrust on the top
+// z of the wall, adaptive: P(z) has corners where its critical plane changes
+// piece, and panels are halved there until the error estimate is met.
+class HeightIntegral {
+ public:
+  HeightIntegral(const Wall& w, double cos_omega)
+      : w_(w), cos_omega_(cos_omega) {}
+
+  double integrate(double H) {
+    constexpr int kGrid = 16;
+    double estimate = 0.0;
+    double z_before = 1e-6 * H;
+    Plane before = at(z_before);
+    double P_before = 0.0;
+    for (int i = 1; i <= kGrid; ++i) {
+      const double z = H * (static_cast<double>(i) / kGrid);
+      const Plane now = at(z);
+      find_corners(z_before, before.kind, z, now.kind, kCornerDepth);
+      estimate += 0.5 * (P_before + pah(now)) * (H / kGrid);
+      z_before = z;
+      before = now;
+      P_before = pah(now);
+    }
+    if (!(estimate > 0.0) || !std::isfinite(estimate)) return kNaN;
+    // Each part's error estimate is held to its share of 1e-10 of the
+    // whole, far inside the 1e-6 promised for ARM: Gauss-Kronrod's estimate
+    // is pessimistic on smooth parts but must also catch a corner the grid
+    // missed.
+    tolerance_per_length_ = 1e-10 * estimate / H;
+    std::sort(corner_, corner_ + corners_);
+    double total = 0.0;
+    double from = 0.0;
+    for (int i = 0; i <= corners_; ++i) {
+      const double to = i < corners_ ? corner_[i] : H;
+      total += refine(from, to, kMaxDepth);
+      from = to;
+    }
+    return panels_left_ < 0 ? kNaN : total;
+  }
+
+ private:
+  static constexpr int kMaxCorners = 64;
+  static constexpr int kMaxDepth = 40;
+  // A corner left inside a part of width w costs about w^2 times its jump
+  // in slope: twenty halvings of a grid step leave w below H / 10^7.
+  static constexpr int kCornerDepth = 20;
+
+  Plane at(double z) {
+    if (make_model(w_, z, model_) != NoCheck::None) return Plane{kNaN};
+    return largest(model_);
+  }
+
+  double pah(const Plane& p) const { return std::max(p.P, 0.0) * cos_omega_; }
+
+  // Bisects [lo, hi] for the heights where the winning candidate changes:
+  // P(z) is smooth while the same one wins.
+  void find_corners(double lo, std::int64_t kind_lo, double hi,
+                    std::int64_t kind_hi, int depth) {
+    if (kind_lo == kind_hi || corners_ == kMaxCorners) return;
+    const double mid = lo + 0.5 * (hi - lo);
+    if (depth == 0) {
+      corner_[corners_++] = mid;
+      return;
+    }
+    const std::int64_t kind_mid = at(mid).kind;
+    find_corners(lo, kind_lo, mid, kind_mid, depth - 1);
+    find_corners(mid, kind_mid, hi, kind_hi, depth - 1);
+  }
+
+  double refine(double lo, double hi, int depth) {
+    if (--panels_left_ < 0) return kNaN;
+    const double half = 0.5 * (hi - lo);
+    const double centre = lo + half;
+    const double mid = pah(at(centre));
+    double kronrod = kKronrodWeights[7] * mid;
+    double gauss = kGaussWeights[3] * mid;
+    for (int i = 0; i < 7; ++i) {
+      const double dz = half * kKronrodNodes[i];
+      const double pair = pah(at(centre - dz)) + pah(at(centre + dz));
+      kronrod += kKronrodWeights[i] * pair;
+      if (i % 2 == 1) gauss += kGaussWeights[i / 2] * pair;
+    }
+    const double error = std::fabs(kronrod - gauss) * half;
+    if (error <= tolerance_per_length_ * (hi - lo)) return kronrod * half;
+    if (depth == 0) {
+      panels_left_ = -1;
+      return kNaN;
+    }
+    return refine(lo, centre, depth - 1) + refine(centre, hi, depth - 1);
+  }
+
+  const Wall& w_;
+  const double cos_omega_;
+  Model model_;
+  double corner_[kMaxCorners] = {};
+  int corners_ = 0;
+  double tolerance_per_length_ = 0.0;
+  int panels_left_ = 4000;
+};
+
+// The ground is one plane through C: level, or its points on one line.
+// Returns its inclination, or NaN where it is broken.
+double plane_ground_slope(const Wall& w) {
+  if (w.ground.empty()) return 0.0;
+  const GroundPoint& end = w.ground.back();
+  if (!(end.x > 0.0)) return kNaN;
+  for (const GroundPoint& g : w.ground) {
+    const double off = g.y * end.x - g.x * end.y;
+    if (std::fabs(off) >
+        1e-12 * (std::fabs(g.y * end.x) + std::fabs(g.x * end.y)))
+      return kNaN;
+  }
+  return std::atan2(end.y, end.x);
+}
+
+bool has_loads(const Wall& w) {
+  for (const StripLoad& s : w.strips) {
+    if (s.pressure != 0.0) return true;
+  }
+  for (const LineLoad& l : w.lines) {
+    if (l.load != 0.0) return true;
+  }
+  return false;
+}
+
+// The closed form of the wall, where one applies, given the critical plane
+// the search found (a closed form of a plane slope holds for a finite slope
+// only where its plane meets the slope).
+void closed_form(const Wall& w, WallAnalysis& a) {
+  if (has_loads(w)) return;
+  const double rpd = w.radians_per_degree;
+  const double H = w.height;
+  const double gamma = w.soil.unit_weight;
+  const double phi = w.soil.friction_angle * rpd;
+  const double delta = delta_of(w);
+  const double slope = plane_ground_slope(w);
+  if (std::isnan(slope)) return;
+  const bool seismic =
+      w.seismic.present && (w.seismic.kh != 0.0 || w.seismic.kv != 0.0);
+  const bool wet = w.water.present && w.water.depth < H;
+  if (wet) {
+    if (slope != 0.0 || delta != 0.0 || w.batter != 0.0 || seismic) return;
+    const double sat = std::isnan(w.soil.saturated_unit_weight)
+                           ? gamma
+                           : w.soil.saturated_unit_weight;
+    const double hw = H - w.water.depth;
+    const double Ka = (1.0 - std::sin(phi)) / (1.0 + std::sin(phi));
+    a.closed_form = ClosedForm::Rankine;
+    a.CLOSED_PAH =
+        0.5 * Ka *
+        (gamma * (H * H - hw * hw) + (sat - w.water.unit_weight) * hw * hw);
+    return;
+  }
+  if (slope != 0.0 && !(a.PLANE_X <= w.ground.back().x)) return;
+  const double kv = seismic ? w.seismic.kv : 0.0;
+  const double psi = seismic ? std::atan2(w.seismic.kh, 1.0 - kv) : 0.0;
+  // theta, the back's angle from the vertical, positive with the heel
+  // under the soil: the opposite of the batter.
+  const double theta = -w.batter * rpd;
+  const double c_theta = std::cos(theta);
+  const double root =
+      std::sqrt(std::sin(phi + delta) * std::sin(phi - slope - psi) /
+                (std::cos(delta + theta + psi) * std::cos(slope - theta)));
+  const double K =
+      std::cos(phi - theta - psi) * std::cos(phi - theta - psi) /
+      (std::cos(psi) * c_theta * c_theta * std::cos(delta + theta + psi) *
+       (1.0 + root) * (1.0 + root));
+  a.closed_form = seismic ? ClosedForm::MononobeOkabe : ClosedForm::Coulomb;
+  a.CLOSED_PAH = 0.5 * gamma * H * H * (1.0 - kv) * K * std::cos(delta + theta);
+}
+
+void add_water(const Wall& w, WallAnalysis& a) {
+  a.WATER_PAH = 0.0;
+  if (w.water.present && w.water.depth < w.height) {
+    const double hw = w.height - w.water.depth;
+    a.WATER_PAH = 0.5 * w.water.unit_weight * hw * hw;
+    a.WATER_ARM = hw / 3.0;
+  }
+  a.TOTAL_PAH = a.MAX_PAH + a.WATER_PAH;
+  a.TOTAL_MOT =
+      a.MAX_MOT + (a.WATER_PAH > 0.0 ? a.WATER_PAH * a.WATER_ARM : 0.0);
+}
+
+// The fixed-column problem a wall is, if it is one: what wall_of gives.
+bool fixed_column_problem(const Wall& w, PROBLEM& p) {
+  if (w.radians_per_degree != 1.0 / DPR || w.batter != 0.0 ||
+      w.wall_friction_is_slope || !w.lines.empty() || w.water.present ||
+      w.seismic.present || w.ground.size() > 1 || w.strips.size() > 1) {
+    return false;
+  }
+  if (!std::isnan(w.soil.saturated_unit_weight) &&
+      w.soil.saturated_unit_weight != w.soil.unit_weight) {
+    return false;
+  }
+  p.YC = w.height;
+  p.XG = w.ground.empty() ? 0.0 : w.ground[0].x;
+  p.YG = w.ground.empty() ? w.height : w.height + w.ground[0].y;
+  p.GAMMA = w.soil.unit_weight;
+  p.PHI = w.soil.friction_angle;
+  p.BETA = w.wall_friction;
+  p.WSC = 0.0;
+  if (!w.strips.empty()) {
+    const StripLoad& s = w.strips[0];
+    if (s.from != p.XG || s.to != kInfinity) return false;
+    p.WSC = s.pressure;
+  }
+  return true;
+}
+
+NoCheck no_check_of(Domain d) {
+  switch (d) {
+    case Domain::Inside:
+      return NoCheck::None;
+    case Domain::NotFinite:
+      return NoCheck::NotFinite;
+    case Domain::WallHeight:
+      return NoCheck::Height;
+    case Domain::SlopeEnd:
+      return NoCheck::Ground;
+    case Domain::UnitWeight:
+      return NoCheck::UnitWeight;
+    case Domain::Surcharge:
+      return NoCheck::Strip;
+    case Domain::Friction:
+      return NoCheck::Friction;
+    case Domain::WallFriction:
+      return NoCheck::WallFriction;
+  }
+  return NoCheck::NotFinite;
+}
+
+WallAnalysis analyse_fixed_column(const Wall& w, const PROBLEM& p) {
+  WallAnalysis a;
+  a.no_check = no_check_of(domain_of(p));
+  if (a.no_check != NoCheck::None) return a;
+  const LARGEST_THRUST t = maximize_thrust(p);
+  if (std::isnan(t.PAH)) {
+    a.no_check = NoCheck::TooLarge;
+    return a;
+  }
+  const double beta = p.BETA / DPR;
+  a.MAX_PAH = t.PAH;
+  a.MAX_P = t.PAH / std::cos(beta);
+  a.MAX_PAV = a.MAX_P * std::sin(beta);
+  if (!std::isnan(t.THETA)) a.PLANE = p.PHI + t.THETA;
+  a.PLANE_X = t.XB;
+  if (!std::isnan(t.XB)) {
+    a.PLANE_Y = p.XG > 0.0 && t.XB <= p.XG ? (p.YG - p.YC) * (t.XB / p.XG)
+                                           : p.YG - p.YC;
+  }
+  a.ARM = find_resultant_height(p);
+  a.MAX_MOT = t.PAH > 0.0 ? t.PAH * a.ARM : kNaN;
+  add_water(w, a);
+  closed_form(w, a);
+  return a;
+}
+
+}  // namespace
+
+Wall wall_of(const PROBLEM& p) {
+  Wall w;
+  w.height = p.YC;
+  w.wall_friction = p.BETA;
+  w.soil.unit_weight = p.GAMMA;
+  w.soil.friction_angle = p.PHI;
+  w.radians_per_degree = 1.0 / DPR;
+  if (p.XG != 0.0 || p.YG != p.YC) {
+    // The height of G from C, chosen so that C plus it is YG again.
+    double y = p.YG - p.YC;
+    for (int i = 0; i < 4 && p.YC + y != p.YG; ++i) {
+      y = std::nextafter(y, p.YC + y < p.YG ? kInfinity : -kInfinity);
+    }
+    w.ground.push_back({p.XG, y});
+  }
+  w.strips.push_back({p.XG, kInfinity, p.WSC});
+  return w;
+}
+
+const char* no_check_reason(NoCheck why) {
+  switch (why) {
+    case NoCheck::None:
+      return "";
+    case NoCheck::NotFinite:
+      return "a value is not a finite number";
+    case NoCheck::Height:
+      return "height is not above 0";
+    case NoCheck::Batter:
+      return "batter is not inside (-90, 90)";
+    case NoCheck::UnitWeight:
+      return "unit_weight is not above 0";
+    case NoCheck::Friction:
+      return "friction_angle is not inside [0, 90)";
+    case NoCheck::WallFriction:
+      return "wall_friction is not inside (-friction_angle, 90), or its "
+             "angle less the batter is not below 90";
+    case NoCheck::Ground:
+      return "a ground point's x is below 0 or below the point before";
+    case NoCheck::Strip:
+      return "a strip's from is below 0, its to below its from, or its "
+             "pressure below 0";
+    case NoCheck::LineLoad:
+      return "a line load's at or load is below 0";
+    case NoCheck::Water:
+      return "water depth below 0, unit_weight not above 0, or "
+             "saturated_unit_weight not above the water's";
+    case NoCheck::Seismic:
+      return "kh below 0 or kv not inside (-1, 1)";
+    case NoCheck::NoActiveWedge:
+      return "no active wedge in equilibrium: atan(kh / (1 - kv)) exceeds "
+             "friction_angle less the slope of some ground";
+    case NoCheck::TooLarge:
+      return "the thrust does not fit a double";
+  }
+  return "";
+}
+
+const char* closed_form_name(ClosedForm form) {
+  switch (form) {
+    case ClosedForm::None:
+      return "";
+    case ClosedForm::Coulomb:
+      return "Coulomb";
+    case ClosedForm::MononobeOkabe:
+      return "Mononobe-Okabe";
+    case ClosedForm::Rankine:
+      return "Rankine";
+  }
+  return "";
+}
+
+WallAnalysis analyse_by_planes(const Wall& w) {
+  WallAnalysis a = thrust_by_planes(w);
+  if (a.MAX_PAH > 0.0) {
+    const double omega = delta_of(w) - w.batter * w.radians_per_degree;
+    const double ARM =
+        HeightIntegral(w, std::cos(omega)).integrate(w.height) / a.MAX_PAH;
+    a.ARM = std::isfinite(ARM) ? ARM : kNaN;
+    a.MAX_MOT = a.MAX_PAH * a.ARM;
+    add_water(w, a);
+  }
+  return a;
+}
+
+WallAnalysis thrust_by_planes(const Wall& w) {
+  WallAnalysis a;
+  Model m;
+  a.no_check = make_model(w, w.height, m);
+  if (a.no_check != NoCheck::None) return a;
+  const Plane best = largest(m);
+  if (!std::isfinite(best.P)) {
+    a.no_check = NoCheck::TooLarge;
+    return a;
+  }
+  const double omega = delta_of(w) - w.batter * w.radians_per_degree;
+  const double cos_omega = std::cos(omega);
+  if (best.P > 0.0) {
+    a.MAX_P = best.P;
+    a.PLANE = best.rho / w.radians_per_degree;
+    a.PLANE_X = best.bx - m.pts[0].x;
+    a.PLANE_Y = best.by - m.pts[0].y;
+  } else {
+    a.MAX_P = 0.0;
+  }
+  a.MAX_PAH = a.MAX_P * cos_omega;
+  a.MAX_PAV = a.MAX_P * std::sin(omega);
+  add_water(w, a);
+  closed_form(w, a);
+  return a;
+}
+
+WallAnalysis analyse(const Wall& w) {
+  PROBLEM p;
+  if (fixed_column_problem(w, p)) return analyse_fixed_column(w, p);
+  return analyse_by_planes(w);
+}
+
+double wall_plane_thrust(const Wall& w, double PLANE) {
+  Model m;
+  if (make_model(w, w.height, m) != NoCheck::None) return kNaN;
+  const double rho = PLANE * w.radians_per_degree;
+  if (!(rho > 0.0 && rho < m.rho_hi)) return kNaN;
+  const Plane p = plane_at(m, rho);
+  return p.P == -kInfinity ? kNaN : p.P;
+}
+
+}  // namespace wedge::solver
