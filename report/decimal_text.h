@@ -1,9 +1,10 @@
 // Decimal text of doubles, both ways, exact: the shortest text that reads
 // back to a double, a double's digits rounded to a number of places, and the
-// double nearest a decimal number. Pure and portable: these need neither the
-// floating-point std::to_chars and std::from_chars nor std::bit_cast, which
-// not every standard library of the program's targets has, and give the same
-// bytes on every target.
+// double nearest a decimal number. The digits come from header-only
+// libraries and the C library (dragonbox for the shortest, fast_float for
+// reading, printf for places), which every target of the program has, unlike
+// the floating-point std::to_chars and std::from_chars and std::bit_cast;
+// what is ours is the layout. The same bytes on every target.
 
 #pragma once
 

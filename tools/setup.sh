@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest
           libbenchmark-dev libgmp-dev clang libclang-rt-dev groff-base man-db
           python3 clang-format libcli11-dev libtinyxml2-dev pybind11-dev
           python3-dev python3-numpy python3-pytest python3-matplotlib
-          python3-mypy emscripten nodejs chromium python3-websocket)
+          python3-mypy emscripten nodejs chromium python3-websocket
+          libdragonbox-dev libfast-float-dev)
 
 missing=()
 for p in "${packages[@]}"; do
