@@ -24,18 +24,6 @@ void append_exponent(std::string& text, int e) {
 
 }  // namespace
 
-std::uint64_t bits_of(double x) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-double double_of(std::uint64_t bits) {
-  double x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
 std::string shortest_text(double x) {
   std::string text = (bits_of(x) >> 63) != 0 ? "-" : "";
   if (x == 0) {

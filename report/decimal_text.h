@@ -9,14 +9,23 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace wall::report {
 
 // The bits of `x`, and the double of `bits`: copies, nothing converted.
-std::uint64_t bits_of(double x);
-double double_of(std::uint64_t bits);
+inline std::uint64_t bits_of(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+inline double double_of(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
 
 // Returns the shortest text that reads back to finite `x`, as the plain
 // std::to_chars(first, last, x) writes it: the fewest significant digits

@@ -2,8 +2,8 @@
 
 The portable core builds for the console and for the page from one source, so
 none of its files may include, directly or through the program's own headers,
-a POSIX, console or third-party header: only the C++ standard library and the
-core's own headers. A program header belongs to the core when its source file
+a POSIX, console or third-party header: only the C++ standard library, the
+two header-only libraries of number text and the core's own headers. A program header belongs to the core when its source file
 is one of the core's, or when it has no source file and includes only what the
 core may.
 
@@ -25,6 +25,10 @@ system_error tuple type_traits typeinfo unordered_map unordered_set utility
 variant vector
 """.split())
 
+# The header-only number-text libraries, which build for both targets from
+# the build's folder of their headers alone.
+PORTABLE_LIBRARIES = {"dragonbox/dragonbox.h", "fast_float/fast_float.h"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
@@ -45,7 +49,7 @@ def main():
         for kind, name in INCLUDE.findall(path.read_text()):
             where = " <- ".join(str(p.relative_to(root)) for p in chain)
             if kind == "<":
-                if name not in STANDARD:
+                if name not in STANDARD and name not in PORTABLE_LIBRARIES:
                     faults.append(f"<{name}> in {where}")
                 continue
             header = (root / name).resolve()
