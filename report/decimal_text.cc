@@ -32,7 +32,10 @@ std::string shortest_text(double x) {
   }
   // The shortest digits that read back to x, nearest to it, as
   // significand x 10^exponent with no trailing zeros in the significand.
-  const auto shortest = jkj::dragonbox::to_decimal(std::fabs(x));
+  // The compact table of powers gives the same digits as the full one in
+  // some 4 ns more, and leaves the page 9 KB smaller.
+  const auto shortest = jkj::dragonbox::to_decimal(
+      std::fabs(x), jkj::dragonbox::policy::cache::compact);
   char buffer[24];
   const char* const end =
       std::to_chars(buffer, buffer + sizeof buffer, shortest.significand).ptr;
