@@ -63,8 +63,18 @@ std::string file_name(std::string_view name_record) {
 
 void open_unit(int unit, std::string_view name_record, FileStatus status,
                report::CarriageControl carriage, FileUse use) {
+  // The flow opens the input file again before every problem. The program
+  // never changes its working directory, so that a name record names the
+  // same file all run long: the name of the last record is kept, not worked
+  // out again.
+  static std::string last_record;
+  static std::string last_name;
+  if (last_name.empty() || name_record != last_record) {
+    last_name = file_name(name_record);
+    last_record.assign(name_record);
+  }
   const UnitOutcome opened =
-      connect_unit(unit, file_name(name_record), status, carriage, use);
+      connect_unit(unit, last_name, status, carriage, use);
   if (opened.status != UnitOutcome::Status::Done) end_statement(opened, unit);
 }
 
