@@ -68,10 +68,10 @@ Outcome run_file(const std::string& bytes, std::size_t piece) {
 
 solver::PROBLEM problem_of(const std::string& record) {
   solver::PROBLEM p;
-  EXPECT_EQ(io::parse_fields(record, run::kFileValues,
-                             run::problem_destinations(p))
-                .fault,
-            io::FieldFault::None);
+  EXPECT_EQ(
+      io::parse_fields(record, run::kFileValues, run::problem_destinations(p))
+          .fault,
+      io::FieldFault::None);
   return p;
 }
 
@@ -123,11 +123,7 @@ TEST(FileRun, WritesWedgesReportAndStopsWhereWedgeStops) {
        {kV1},
        "OUT",
        stop_line(ErrorNumber::EndOfFile)},
-      {"one problem and a title",
-       "T\n" + kV1 + "OUT\nT2\n",
-       {kV1},
-       "OUT",
-       ""},
+      {"one problem and a title", "T\n" + kV1 + "OUT\nT2\n", {kV1}, "OUT", ""},
       {"two problems, no last line end",
        "T\n" + kV1 + "OUT\nT2\n" + kV2.substr(0, 46),
        {kV1, kV2},
@@ -167,9 +163,9 @@ TEST(FileRun, WritesWedgesReportAndStopsWhereWedgeStops) {
       EXPECT_NE(got.last.find(field("report_stopped", c.stopped)),
                 std::string::npos)
           << got.last;
-      EXPECT_EQ(got.last.find(field("report_stopped_why", "")) ==
-                    std::string::npos,
-                !c.stopped.empty())
+      EXPECT_EQ(
+          got.last.find(field("report_stopped_why", "")) == std::string::npos,
+          !c.stopped.empty())
           << got.last;
       EXPECT_TRUE(got.last.ends_with(",\"done\":true}")) << got.last;
     }
@@ -217,7 +213,11 @@ TEST(FileRun, ChecksEveryValueRecordWhereWedgeStops) {
 
 TEST(FileRun, EndsTheCheckAtANulByteButNotWedgesReport) {
   const std::string bytes = "T\n" + kV1 + "OUT\nT2\n" + kV2 +
-                            std::string("T\0" "3\n", 4) + kV1;
+                            std::string(
+                                "T\0"
+                                "3\n",
+                                4) +
+                            kV1;
   const Outcome got = run_file(bytes, 6);
   EXPECT_NE(got.last.find("{\"problems\":2,"), std::string::npos) << got.last;
   EXPECT_NE(got.errors.find("{\"line\":6,\"column\":2,"), std::string::npos)
