@@ -77,9 +77,9 @@ class FileRun {
   bool check_done_ = false;
   std::string csv_;
 
-  // wedge's reading and its report: the records in the same order, but a
-  // NUL is a byte like any other, and the first bad value record or an end
-  // inside a problem stops it.
+  // wedge's reading and its report: the same record order, the problem
+  // reader's, but a NUL is a byte like any other there, and the first bad
+  // value record or an end inside a problem stops it.
   io::RecordSplitter wedge_records_{io::RecordSplitter::Nul::Ordinary};
   std::string wedge_kept_;
   run::ProblemReader wedge_problems_;

@@ -212,12 +212,9 @@ TEST(FileRun, ChecksEveryValueRecordWhereWedgeStops) {
 }
 
 TEST(FileRun, EndsTheCheckAtANulByteButNotWedgesReport) {
-  const std::string bytes = "T\n" + kV1 + "OUT\nT2\n" + kV2 +
-                            std::string(
-                                "T\0"
-                                "3\n",
-                                4) +
-                            kV1;
+  const std::string nul = std::string(1, '\0');
+  const std::string bytes =
+      "T\n" + kV1 + "OUT\nT2\n" + kV2 + "T" + nul + "3\n" + kV1;
   const Outcome got = run_file(bytes, 6);
   EXPECT_NE(got.last.find("{\"problems\":2,"), std::string::npos) << got.last;
   EXPECT_NE(got.errors.find("{\"line\":6,\"column\":2,"), std::string::npos)
