@@ -23,7 +23,7 @@ std::size_t ProblemReader::keep() const {
     case Next::Name:
       break;
   }
-  return 0;
+  return static_cast<std::size_t>(kNameLength);
 }
 
 std::optional<FileProblem> ProblemReader::add(std::string_view kept,
@@ -31,6 +31,7 @@ std::optional<FileProblem> ProblemReader::add(std::string_view kept,
                                               std::uint64_t line) {
   switch (next_) {
     case Next::Name:
+      name_ = kept;
       next_ = Next::Title;
       return std::nullopt;
     case Next::Title:
@@ -57,8 +58,8 @@ std::optional<FileProblem> ProblemReader::add(std::string_view kept,
   } else {
     got.kind = FileProblem::Kind::BadRecord;
   }
-  // Between the first value record and the second title the output-file
-  // name is passed over.
+  // Between the first value record and the second title comes the
+  // output-file name.
   next_ = problems_ == 1 ? Next::Name : Next::Title;
   return got;
 }

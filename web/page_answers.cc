@@ -148,10 +148,12 @@ std::string flag_names_json(const check::SecondOpinion& o) {
   return json + "]";
 }
 
-std::string solve_form(const std::vector<std::string>& fields,
-                       check::UnitSystem units, std::string_view title,
-                       const Clock& clock) {
-  double values[7] = {};
+namespace {
+
+// Reads the seven fields of the form into `values`. Returns the JSON list
+// of the fields that do not read, empty when all do.
+std::string read_form_fields(const std::vector<std::string>& fields,
+                             double (&values)[7]) {
   std::string errors;
   for (std::size_t i = 0; i < 7; ++i) {
     const FormNumber read =
@@ -165,6 +167,86 @@ std::string solve_form(const std::vector<std::string>& fields,
               ",\"name\":" + json_string(run::kValueNames[i]) +
               ",\"message\":" + json_string(read.error) + "}";
   }
+  return errors;
+}
+
+// wedge's run of one problem at its keyboard: its screen and its report.
+struct KeyboardRun {
+  TextSink screen{report::CarriageControl::List};
+  TextSink report_file{report::CarriageControl::LinePrinter};
+};
+
+void solve_at_keyboard(const solver::PROBLEM& solved, const Clock& clock,
+                       KeyboardRun& run) {
+  const std::tm t = broken_down(clock);
+  run::write_page_header(run.report_file, run::format_date_stamp(t),
+                         run::format_time_stamp(t));
+  run::write_solution(solved, 1, run.screen, run.report_file);
+  run.report_file.close();
+}
+
+// The values solved, as the JSON lists "values" (to every digit) and
+// "values_shown".
+std::string values_json(const solver::PROBLEM& solved) {
+  const std::array<double, 7> shown = run::problem_values(solved);
+  std::string json = "\"values\":[";
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i > 0) json += ',';
+    // A value in SI may lie beyond a double once in the program's units.
+    json += json_string(check::number_text(shown[i]));
+  }
+  json += "],\"values_shown\":[";
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i > 0) json += ',';
+    json += json_string(significant_text(shown[i], kShownDigits));
+  }
+  return json + "]";
+}
+
+// The flags set in `o`, each with the form's texts of its meaning and of
+// what to do, as a JSON list.
+std::string form_flags_json(const check::SecondOpinion& o) {
+  std::string flags;
+  for (const std::string_view name : check::set_flag_names(o.flags)) {
+    const check::FlagGuide* guide = check::find_flag_guide(name);
+    if (!flags.empty()) flags += ',';
+    flags +=
+        "{\"name\":" + json_string(name) + ",\"meaning\":" +
+        json_string(guide ? check::form_meaning(*guide) : "") +
+        ",\"action\":" + json_string(guide ? check::form_action(*guide) : "") +
+        "}";
+  }
+  return "[" + flags + "]";
+}
+
+// The second opinion of the form's problem as a JSON object: its units,
+// the table's heading and row, the figures, the flags and the reason for no
+// check.
+std::string form_check_json(check::UnitSystem units,
+                            const check::UnitLabels& labels,
+                            std::string_view title,
+                            const check::SecondOpinion& o) {
+  const check::Table table(check::kValuesName.size(), labels, false);
+  std::string json =
+      "{\"units\":" + json_string(units == check::UnitSystem::Si ? "si" : "us");
+  json += ",\"unit_labels\":{";
+  json += unit_label_members(labels);
+  json += "}";
+  json += ",\"heading\":" + json_string(table.heading());
+  json += ",\"row\":" + json_string(table.row(check::kValuesName, 1, title, o));
+  json += ",\"figures\":" + figures_json(o);
+  json += ",\"flags\":" + form_flags_json(o);
+  json += ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";
+  return json;
+}
+
+}  // namespace
+
+std::string solve_form(const std::vector<std::string>& fields,
+                       check::UnitSystem units, std::string_view title,
+                       const Clock& clock) {
+  double values[7] = {};
+  const std::string errors = read_form_fields(fields, values);
   if (!errors.empty()) return "{\"field_errors\":[" + errors + "]}";
 
   const solver::PROBLEM typed{values[0], values[1], values[2], values[3],
@@ -179,54 +261,20 @@ std::string solve_form(const std::vector<std::string>& fields,
   const solver::PROBLEM solved = units == check::UnitSystem::Si
                                      ? check::in_program_units(checked)
                                      : checked;
-  TextSink screen(report::CarriageControl::List);
-  TextSink report_file(report::CarriageControl::LinePrinter);
-  const std::tm t = broken_down(clock);
-  run::write_page_header(report_file, run::format_date_stamp(t),
-                         run::format_time_stamp(t));
-  run::write_solution(solved, 1, screen, report_file);
-  report_file.close();
+  KeyboardRun run;
+  solve_at_keyboard(solved, clock, run);
 
   const check::UnitLabels& labels = check::labels_of(units);
   const check::SecondOpinion o =
       check::second_opinion(checked, check::kDefaultTolerance, labels);
-  const check::Table table(check::kValuesName.size(), labels, false);
-
-  std::string flags;
-  for (const std::string_view name : check::set_flag_names(o.flags)) {
-    const check::FlagGuide* guide = check::find_flag_guide(name);
-    if (!flags.empty()) flags += ',';
-    flags +=
-        "{\"name\":" + json_string(name) + ",\"meaning\":" +
-        json_string(guide ? check::form_meaning(*guide) : "") +
-        ",\"action\":" + json_string(guide ? check::form_action(*guide) : "") +
-        "}";
-  }
 
   std::string json = "{\"field_errors\":[],\"default_problem\":";
   json += default_problem ? "true" : "false";
-  json += ",\"values\":[";
-  const std::array<double, 7> shown = run::problem_values(solved);
-  for (std::size_t i = 0; i < 7; ++i) {
-    if (i > 0) json += ',';
-    // A value in SI may lie beyond a double once in the program's units.
-    json += json_string(check::number_text(shown[i]));
-  }
-  json += "],\"values_shown\":[";
-  for (std::size_t i = 0; i < 7; ++i) {
-    if (i > 0) json += ',';
-    json += json_string(significant_text(shown[i], kShownDigits));
-  }
-  json += "],\"screen\":" + json_string(screen_lines(screen.text()));
-  json += ",\"report\":" + json_string(report_file.text());
-  json += ",\"check\":{\"units\":" +
-          json_string(units == check::UnitSystem::Si ? "si" : "us");
-  json += ",\"unit_labels\":{" + unit_label_members(labels) + "}";
-  json += ",\"heading\":" + json_string(table.heading());
-  json += ",\"row\":" + json_string(table.row(check::kValuesName, 1, title, o));
-  json += ",\"figures\":" + figures_json(o);
-  json += ",\"flags\":[" + flags + "]";
-  json += ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";
+  json += ",";
+  json += values_json(solved);
+  json += ",\"screen\":" + json_string(screen_lines(run.screen.text()));
+  json += ",\"report\":" + json_string(run.report_file.text());
+  json += ",\"check\":" + form_check_json(units, labels, title, o);
   json += ",\"svg\":" + json_string(check::svg_drawing(
                             {kFormHeading, 0, title, checked, o, labels}));
   return json + "}";
@@ -243,8 +291,11 @@ std::string value_labels_json() {
   };
   const auto system = [&](check::UnitSystem units) {
     const check::UnitLabels& labels = check::labels_of(units);
-    return "{" + unit_label_members(labels) +
-           ",\"values\":" + array(check::value_labels(labels)) + "}";
+    std::string json = "{";
+    json += unit_label_members(labels);
+    json += ",\"values\":";
+    json += array(check::value_labels(labels));
+    return json + "}";
   };
   return "{\"names\":" + array(run::kValueNames) +
          ",\"us\":" + system(check::UnitSystem::Us) +

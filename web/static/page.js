@@ -399,6 +399,7 @@
     $("file-errors").hidden = true;
     $("file-stopped").hidden = true;
     $("file-downloads").hidden = true;
+    $("file-too-large").hidden = true;
     $("file-summary").textContent = "";
     $("file-bar").value = 0;
     $("file-progress-text").textContent = "Reading " + file.name + "\u2026";
@@ -420,7 +421,25 @@
       if (fileRun.worker !== worker) return;
       finishFile("The run failed: " + (event.message || "the worker stopped"), true);
     };
-    worker.postMessage({type: "file", file: file, units: units, clock: localClock()});
+    const outputs = "run-" + Date.now() + "-" + Math.random().toString(36).slice(2);
+    const message = {type: "file", file: file, units: units, clock: localClock(),
+                     outputs: outputs};
+    holdOutputs(outputs).then(() => worker.postMessage(message));
+  }
+
+  // The files of a run's outputs stay while this page holds the lock of
+  // their name, till its next run or till it is closed: a run in another tab
+  // leaves them be.
+  function holdOutputs(name) {
+    if (fileRun.releaseOutputs) fileRun.releaseOutputs();
+    fileRun.releaseOutputs = null;
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((held) => {
+      navigator.locks.request(name, () => new Promise((release) => {
+        fileRun.releaseOutputs = release;
+        held();
+      }));
+    });
   }
 
   function onWorkerMessage(message) {
@@ -441,18 +460,7 @@
       renderTable();
     }
     if (ended) {
-      fileRun.reportUrl = URL.createObjectURL(message.report);
-      fileRun.csvUrl = URL.createObjectURL(message.csv);
-      const report = $("file-report-link");
-      report.href = fileRun.reportUrl;
-      report.download = message.reportName;
-      report.textContent = "Download the report " + message.reportName;
-      report.hidden = message.reportName === "";
-      const csv = $("file-csv-link");
-      csv.href = fileRun.csvUrl;
-      csv.download = message.csvName;
-      csv.textContent = "Download the CSV " + message.csvName;
-      $("file-downloads").hidden = false;
+      offerDownloads(message);
       if (message.type === "done") {
         finishFile(summary(), false);
       } else {
@@ -463,6 +471,41 @@
     } else if (message.type === "failed") {
       finishFile("The run failed: " + given(message.reason), true);
     }
+  }
+
+  // A link only for an output the browser kept whole; for one it did not,
+  // a word on why there is none and what to do instead.
+  function offerDownloads(message) {
+    const report = $("file-report-link");
+    const csv = $("file-csv-link");
+    if (message.report) {
+      fileRun.reportUrl = URL.createObjectURL(message.report);
+      report.href = fileRun.reportUrl;
+      report.download = message.reportName;
+      report.textContent = "Download the report " + message.reportName;
+    }
+    report.hidden = !message.report || message.reportName === "";
+    if (message.csv) {
+      fileRun.csvUrl = URL.createObjectURL(message.csv);
+      csv.href = fileRun.csvUrl;
+      csv.download = message.csvName;
+      csv.textContent = "Download the CSV " + message.csvName;
+    }
+    csv.hidden = !message.csv;
+    $("file-downloads").hidden = report.hidden && csv.hidden;
+
+    const lost = [];
+    if (!message.report && message.reportName !== "") {
+      lost.push(["report " + message.reportName, message.reportKept, "wedge"]);
+    }
+    if (!message.csv) lost.push(["CSV " + message.csvName, message.csvKept, "wedge-check --csv"]);
+    const note = $("file-too-large");
+    note.hidden = lost.length === 0;
+    note.textContent = lost.map(([what, kept, program]) =>
+        "The " + what + " is too large for this browser to keep: it refused to store more after " +
+        (kept / 1e6).toFixed(1) + " MB, so it is not offered for download. Run " + program +
+        " on this file on your computer, or split the file into smaller files and run each " +
+        "here.").join(" ");
   }
 
   function problems(count) {
