@@ -287,6 +287,10 @@ WallRecord make_wall(py::handle height, py::handle batter,
     w.wall_friction = number("wall_friction", wall_friction);
   }
   w.soil = soil_of(soil);
+  // As the wall file's reader does: below the water table as above it.
+  if (std::isnan(w.soil.saturated_unit_weight)) {
+    w.soil.saturated_unit_weight = w.soil.unit_weight;
+  }
   w.ground = ground_of(ground);
   const std::vector<py::object> strips = items_of("strip", strip, "strips");
   for (std::size_t k = 0; k < strips.size(); ++k) {

@@ -11,7 +11,9 @@ import wedge
 VALUES = ["YC", "XG", "YG", "GAMMA", "PHI", "BETA", "WSC"]
 PARAMETERS = {"search": VALUES, "largest_thrust": VALUES,
               "resultant_height": VALUES, "plane_thrust": VALUES + ["THETA"],
-              "read_problems": ["path"]}
+              "read_problems": ["path"], "wall_of": VALUES,
+              "analyse": ["wall"], "analyse_walls": ["walls"],
+              "read_walls": ["path"]}
 
 
 def runtime_parameters(function):
@@ -51,12 +53,17 @@ def test_the_stubs_declare_what_the_module_has():
     for f in functions:  # every overload
         assert [a.arg for a in f.args.args] == PARAMETERS[f.name], f.name
     for c in classes:
-        declared = {n.name for n in c.body if isinstance(n, ast.FunctionDef)}
+        declared = {n.name for n in c.body if isinstance(n, ast.FunctionDef)
+                    and not n.name.startswith("_")}
         declared |= {n.target.id for n in c.body
                      if isinstance(n, ast.AnnAssign)}
         if c.name == "InputError":  # attributes set on each error raised
             assert issubclass(wedge.InputError, ValueError)
             assert declared == {"file", "line", "column", "reason"}
+            continue
+        if c.name == "WallFileError":  # and the key of a wall file's
+            assert issubclass(wedge.WallFileError, wedge.InputError)
+            assert declared == {"key"}
             continue
         runtime = {n for n in dir(getattr(wedge, c.name))
                    if not n.startswith("_")}
