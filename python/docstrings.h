@@ -31,9 +31,16 @@ they run, and a long call ends at Ctrl-C with KeyboardInterrupt.
 read_problems() reads the problems of an input file in wedge's file
 layout.
 
+Walls as engineers draw them (a battered back, any ground line, chosen
+wall friction, strip and line loads, water, earthquake coefficients)
+are Wall records, with the wall file's names; analyse() gives a Wall's
+figures by the general wedge, analyse_walls() those of many without
+the GIL, read_walls() yields the walls of a wall file, and wall_of() is
+the wall of a fixed-column problem.
+
 An argument that is not real numbers (None, text, booleans, complex
-numbers, a masked array) raises TypeError, which names it. Results
-and problems pickle, and the functions pickle by name, so that
+numbers, a masked array) raises TypeError, which names it. Results,
+problems and walls pickle, and the functions pickle by name, so that
 multiprocessing can share out the work.)";
 
 inline constexpr const char* kSearchDoc =

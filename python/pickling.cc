@@ -163,11 +163,10 @@ py::tuple wall_state(const WallRecord& r) {
   for (std::size_t k = 0; k < w.lines.size(); ++k) {
     lines[k] = line_state(w.lines[k]);
   }
-  return py::make_tuple(r.title, static_cast<int>(r.units), w.height, w.batter,
-                        w.wall_friction, w.wall_friction_is_slope,
-                        soil_state(w.soil), ground, strips, lines,
-                        water_state(w.water), seismic_state(w.seismic),
-                        w.radians_per_degree);
+  return py::make_tuple(
+      r.title, static_cast<int>(r.units), w.height, w.batter, w.wall_friction,
+      w.wall_friction_is_slope, soil_state(w.soil), ground, strips, lines,
+      water_state(w.water), seismic_state(w.seismic), w.radians_per_degree);
 }
 
 WallRecord wall_of_state(const py::tuple& items) {

@@ -59,19 +59,17 @@ class Table {
       : items_(py::dict(py::reinterpret_borrow<py::object>(mapping))),
         where_(std::move(where)) {
     for (const auto& [key, value] : items_) {
-      const bool known =
-          py::isinstance<py::str>(key) &&
-          std::find(keys.begin(), keys.end(), key.cast<std::string>()) !=
-              keys.end();
+      const bool known = py::isinstance<py::str>(key) &&
+                         std::find(keys.begin(), keys.end(),
+                                   key.cast<std::string>()) != keys.end();
       if (!known) {
         std::string list;
         for (const std::string_view k : keys) {
           list += list.empty() ? "" : ", ";
           list += k;
         }
-        throw py::type_error(
-            py::str("{} has no key {!r}; its keys are {}")
-                .format(where_, key, list));
+        throw py::type_error(py::str("{} has no key {!r}; its keys are {}")
+                                 .format(where_, key, list));
       }
     }
     for (const std::string_view k : required) {
@@ -182,7 +180,8 @@ std::vector<solver::GroundPoint> ground_of(py::handle object) {
       throw py::type_error(py::str("{} must be a pair (x, y), not {} numbers")
                                .format(name, xy.size()));
     }
-    ground.push_back({number(name + "[0]", xy[0]), number(name + "[1]", xy[1])});
+    ground.push_back(
+        {number(name + "[0]", xy[0]), number(name + "[1]", xy[1])});
   }
   return ground;
 }
@@ -302,9 +301,8 @@ WallRecord make_wall(py::handle height, py::handle batter,
   }
   w.water = water_of(water);
   if (w.water.present && std::isnan(w.water.unit_weight)) {
-    w.water.unit_weight = r.units == UnitSystem::Si
-                              ? check::kWaterUnitWeightSi
-                              : check::kWaterUnitWeightUs;
+    w.water.unit_weight = r.units == UnitSystem::Si ? check::kWaterUnitWeightSi
+                                                    : check::kWaterUnitWeightUs;
   }
   w.seismic = seismic_of(seismic);
   return r;
@@ -337,16 +335,15 @@ void define_parts(py::module_& m) {
            "friction_angle"_a, "saturated_unit_weight"_a = py::none());
   soil.def_readonly("unit_weight", &WallSoil::unit_weight,
                     "unit weight above the water table");
-  soil.def_readonly("friction_angle", &WallSoil::friction_angle,
-                    "PHI, deg");
+  soil.def_readonly("friction_angle", &WallSoil::friction_angle, "PHI, deg");
   soil.def_property_readonly(
       "saturated_unit_weight",
       [](const WallSoil& s) { return none_if_nan(s.saturated_unit_weight); },
       "unit weight below the water table; None: unit_weight");
   soil.def("__repr__", [](py::handle self) {
-    return attribute_repr("Soil", self,
-                          {"unit_weight", "friction_angle",
-                           "saturated_unit_weight"});
+    return attribute_repr(
+        "Soil", self,
+        {"unit_weight", "friction_angle", "saturated_unit_weight"});
   });
   soil.def(py::pickle(&soil_state, &soil_of_state));
   in_package(soil);
@@ -448,10 +445,12 @@ void define_wall(py::module_& m) {
       },
       "the ground points after C, (x, y) from C, as a tuple");
   wall.def_property_readonly(
-      "strip", [](const WallRecord& r) { return py::tuple(py::cast(r.wall.strips)); },
+      "strip",
+      [](const WallRecord& r) { return py::tuple(py::cast(r.wall.strips)); },
       "the Strips, as a tuple");
   wall.def_property_readonly(
-      "line", [](const WallRecord& r) { return py::tuple(py::cast(r.wall.lines)); },
+      "line",
+      [](const WallRecord& r) { return py::tuple(py::cast(r.wall.lines)); },
       "the LineLoads, as a tuple");
   wall.def_property_readonly(
       "water",
@@ -472,10 +471,10 @@ void define_wall(py::module_& m) {
       [](const WallRecord& r) { return r.wall.radians_per_degree; },
       "pi / 180, or 1 / 57.29578 for a wall of wall_of()");
   wall.def("__repr__", [](py::handle self) {
-    return attribute_repr("Wall", self,
-                          {"title", "height", "batter", "wall_friction",
-                           "soil", "ground", "strip", "line", "water",
-                           "seismic", "units"});
+    return attribute_repr(
+        "Wall", self,
+        {"title", "height", "batter", "wall_friction", "soil", "ground",
+         "strip", "line", "water", "seismic", "units"});
   });
   wall.def(py::pickle(&wall_state, &wall_of_state));
   in_package(wall);
@@ -498,8 +497,8 @@ void define_analysis(py::module_& m) {
       "the condition the wall breaks, or '' where it has figures");
   analysis.def("__repr__", [](const WallAnalysis& a) {
     py::list items;
-    items.append(py::str("no_check={!r}")
-                     .format(solver::no_check_reason(a.no_check)));
+    items.append(
+        py::str("no_check={!r}").format(solver::no_check_reason(a.no_check)));
     for (const Field<WallAnalysis>& f : kAnalysisFields) {
       items.append(py::str("{}={!r}").format(f.name, a.*(f.member)));
     }
@@ -514,8 +513,8 @@ void define_analysis(py::module_& m) {
 
 const WallRecord& wall_argument(const std::string& name, py::handle object) {
   if (!py::isinstance<WallRecord>(object)) {
-    throw py::type_error(py::str("{} must be a Wall, not {}")
-                             .format(name, type_name(object)));
+    throw py::type_error(
+        py::str("{} must be a Wall, not {}").format(name, type_name(object)));
   }
   return object.cast<const WallRecord&>();
 }
