@@ -117,8 +117,9 @@ bool boolean(const std::string& name, py::handle object) {
   return object.ptr() == Py_True;
 }
 
-WallSoil make_soil(py::handle unit_weight, py::handle friction_angle,
-                   py::handle saturated_unit_weight) {
+WallSoil make_soil(const py::object& unit_weight,
+                   const py::object& friction_angle,
+                   const py::object& saturated_unit_weight) {
   WallSoil s;
   s.unit_weight = number("unit_weight", unit_weight);
   s.friction_angle = number("friction_angle", friction_angle);
@@ -202,7 +203,7 @@ LineLoad line_of(const std::string& where, py::handle object) {
   return {number(t.name("at"), t["at"]), number(t.name("load"), t["load"])};
 }
 
-WaterTable make_water(py::handle depth, py::handle unit_weight) {
+WaterTable make_water(const py::object& depth, const py::object& unit_weight) {
   WaterTable w;
   w.present = true;
   w.depth = number("depth", depth);
@@ -224,8 +225,8 @@ WaterTable water_of(py::handle object) {
   return w;
 }
 
-SeismicLoad make_seismic(py::handle kh, py::handle kv,
-                         py::handle load_inertia) {
+SeismicLoad make_seismic(const py::object& kh, const py::object& kv,
+                         const py::object& load_inertia) {
   SeismicLoad s;
   s.present = true;
   s.kh = number("kh", kh);
@@ -259,11 +260,12 @@ UnitSystem units_of(py::handle object) {
       py::str("units must be 'US' or 'SI', not {!r}").format(object));
 }
 
-WallRecord make_wall(py::handle height, py::handle batter,
-                     py::handle wall_friction, py::handle soil,
-                     py::handle ground, py::handle strip, py::handle line,
-                     py::handle water, py::handle seismic, py::handle title,
-                     py::handle units) {
+WallRecord make_wall(const py::object& height, const py::object& batter,
+                     const py::object& wall_friction, const py::object& soil,
+                     const py::object& ground, const py::object& strip,
+                     const py::object& line, const py::object& water,
+                     const py::object& seismic, const py::object& title,
+                     const py::object& units) {
   WallRecord r;
   if (!py::isinstance<py::str>(title)) {
     throw py::type_error(
@@ -349,7 +351,8 @@ void define_parts(py::module_& m) {
   in_package(soil);
 
   py::class_<StripLoad> strip(m, "Strip", kStripDoc);
-  strip.def(py::init([](py::handle from, py::handle to, py::handle pressure) {
+  strip.def(py::init([](const py::object& from, const py::object& to,
+                        const py::object& pressure) {
               return StripLoad{number("from_", from), number("to", to),
                                number("pressure", pressure)};
             }),
@@ -366,7 +369,7 @@ void define_parts(py::module_& m) {
   in_package(strip);
 
   py::class_<LineLoad> line(m, "LineLoad", kLineLoadDoc);
-  line.def(py::init([](py::handle at, py::handle load) {
+  line.def(py::init([](const py::object& at, const py::object& load) {
              return LineLoad{number("at", at), number("load", load)};
            }),
            py::kw_only(), "at"_a, "load"_a);

@@ -68,3 +68,12 @@ def test_the_stubs_declare_what_the_module_has():
         runtime = {n for n in dir(getattr(wedge, c.name))
                    if not n.startswith("_")}
         assert declared == runtime, c.name
+        # The records that users build: the same keywords, all keyword-only.
+        for init in (n for n in c.body if isinstance(n, ast.FunctionDef)
+                     and n.name == "__init__"):
+            assert [a.arg for a in init.args.args] == ["self"], c.name
+            head = getattr(wedge, c.name).__init__.__doc__.partition("\n")[0]
+            inside = re.fullmatch(
+                r"__init__\(self: [\w.]+, \*, (.*)\) -> None", head)[1]
+            keywords = [p.split(":")[0] for p in inside.split(", ")]
+            assert [a.arg for a in init.args.kwonlyargs] == keywords, c.name
