@@ -62,8 +62,16 @@ def test_a_plane_backfill_gives_coulombs_thrust(PHI, delta, BETA, batter):
     a = wedge.analyse(wall)
     d = BETA if delta == "slope" else delta
     assert a.no_check == ""
-    assert a.MAX_PAH == pytest.approx(
-        coulomb_pah(H, 0.11, PHI, d, BETA, batter), rel=1e-9, abs=0.0)
+    expected = coulomb_pah(H, 0.11, PHI, d, BETA, batter)
+    assert a.MAX_PAH == pytest.approx(expected, rel=1e-9, abs=0.0)
+    assert a.CLOSED_PAH == pytest.approx(expected, rel=1e-12, abs=0.0)
+    assert a.MAX_P == pytest.approx(
+        a.MAX_PAH / math.cos(math.radians(d - batter)), rel=1e-12)
+    if (d, BETA, batter) == (0.0, 0.0, 0.0):  # Rankine's plane
+        assert a.PLANE == pytest.approx(45.0 + PHI / 2.0, rel=1e-6)
+        assert a.PLANE_X == pytest.approx(
+            H / math.tan(math.radians(a.PLANE)), rel=1e-12)
+        assert a.PLANE_Y == 0.0
     assert a.MAX_PAV == pytest.approx(
         a.MAX_PAH * math.tan(math.radians(d - batter)), rel=1e-12, abs=1e-15)
     assert a.closed_form == "Coulomb"
