@@ -1,7 +1,7 @@
-// Walls as engineers draw them, in Python: the records of a wall, built from
-// keywords or from the wall file's own tables; the walls of a wall file
-// through the second opinion's reader; and their figures from the general-
-// wall engine, for one wall or for a batch with the interpreter released.
+// Walls as engineers draw them, in Python: the classes of a wall and its
+// parts (built by wall_input.h), of its figures from the general-wall
+// engine, for one wall or for a batch with the interpreter released, and of
+// the walls of a wall file (read by input_files.h).
 
 #pragma once
 
