@@ -1,5 +1,6 @@
 // The Python module `wedge`: bindings of the solver, and of wedge's input
-// files through the program's own record reader. Nothing here computes a
+// files through the program's own record reader, and walls (walls.h) with
+// their wall files through the second opinion's reader. Nothing here computes a
 // number of the method: every value comes from solver/ as the programs get
 // it. Python errors leave through pybind11's exceptions, which the
 // interpreter turns into Python exceptions at the call's boundary.
@@ -17,6 +18,7 @@
 #include "python/input_files.h"
 #include "python/pickling.h"
 #include "python/records.h"
+#include "python/walls.h"
 #include "solver/largest_thrust.h"
 #include "solver/wedge_solver.h"
 
@@ -248,4 +250,5 @@ PYBIND11_MODULE(_wedge, m) {
   define_problem(m);
   define_problem_iterator(m, input_error);
   define_functions(m);
+  define_walls(m, input_error);
 }
