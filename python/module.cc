@@ -221,9 +221,9 @@ void define_functions(py::module_& m) {
   options.disable_function_signatures();
   const auto def_values = [&m](const char* name, auto f, const char* doc,
                                auto... more) {
-    m.def(name, f, doc, py::arg("YC"), py::arg("XG"), py::arg("YG"),
-          py::arg("GAMMA"), py::arg("PHI"), py::arg("BETA"), py::arg("WSC"),
-          more...);
+    const auto& n = kArgumentNames;
+    m.def(name, f, doc, py::arg(n[0]), py::arg(n[1]), py::arg(n[2]),
+          py::arg(n[3]), py::arg(n[4]), py::arg(n[5]), py::arg(n[6]), more...);
   };
   def_values("search", &search, kSearchDoc);
   def_values("largest_thrust", &largest_thrust, kLargestThrustDoc);
