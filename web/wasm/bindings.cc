@@ -66,6 +66,7 @@ class FileRunJs {
 
 EMSCRIPTEN_BINDINGS(wedge) {
   emscripten::function("solveForm", &solve_form_js);
+  emscripten::function("valueLabels", &value_labels_json);
   emscripten::class_<FileRunJs>("FileRun")
       .constructor<const std::string&, const std::string&, const val&>()
       .function("feed", &FileRunJs::feed)
