@@ -69,6 +69,9 @@ Utf8Character decode_character(std::string_view text, std::size_t at) {
 }
 
 std::size_t columns_of(char32_t code) {
+  // Below both tables (ASCII, Latin-1, the digits of every number) there is
+  // nothing to look up.
+  if (code < std::min(kNoColumn[0].first, kTwoColumns[0].first)) return 1;
   if (in(kNoColumn, code)) return 0;
   return in(kTwoColumns, code) ? 2 : 1;
 }
