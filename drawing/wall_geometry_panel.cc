@@ -152,8 +152,8 @@ void draw_strips(const WallSheet& s, const Panel& v) {
       ++left_out;
       continue;
     }
-    const double left = std::max(page_x_within(v, from), v.box.left + 2.0);
-    const double right = std::min(page_x_within(v, to), v.box.right - 2.0);
+    const double left = std::max(page_x_within(v, from), v.box.left + 4.0);
+    const double right = std::min(page_x_within(v, to), v.box.right - 4.0);
     std::vector<Point> feet;
     if (left <= right && to >= v.x0 && from <= v.x1) {
       const int count =

@@ -186,7 +186,8 @@ void draw_wall_pressure(const WallSheet& s) {
     c.label(
         {{{tail_x, y + 14}, Anchor::End}, {{tail_x, y - 5}, Anchor::End}},
         value_text(d->top_force, 3) + " " + std::string(s.u.thrust) + " at C",
-        kLabelSize, filled(kLargestColour), bounds);
+        kLabelSize, {"top-force-label", filled(kLargestColour).attributes},
+        bounds);
     s.legend.note(
         "a load at the top of the wall: " + value_text(d->top_force, 4) + " " +
         std::string(s.u.thrust) + " of MAX_PAH acts at C");
