@@ -584,6 +584,13 @@ TEST(WallDrawing, ExtremeWallsGiveFiniteBoundedDrawings) {
             if (const Text* t = std::get_if<Text>(&s)) check(t->spot.at);
           });
           if (!finite) std::_Exit(7);
+          // Every entry of the legend keeps its text: the page has room.
+          std::size_t entries = 0;
+          for (const Item& item : d.scene.items) {
+            entries += std::holds_alternative<OpenGroup>(item.shape) &&
+                       item.look.cls == "legend-entry";
+          }
+          if (d.all<Text>("legend-entry").size() != entries) std::_Exit(9);
           const std::string svg = svg_document(d.scene);
           if (svg.size() > (4u << 20) || !svg.ends_with("</svg>\n")) {
             std::_Exit(8);
