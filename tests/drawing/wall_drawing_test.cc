@@ -311,22 +311,30 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
 }
 
 TEST(WallDrawing, SeismicForceIsKhTimesTheWedgeAtTheWedge) {
-  Wall w = wall(10, 0, 0, 0.12, 30);
-  w.seismic = {true, 0.12, 0.05, true};
-  const Drawn d(w);
-  // A vertical back and level ground: the wedge is the triangle A, C, B.
-  const double weight = 0.5 * 0.12 * 10.0 * d.a.PLANE_X;
-  EXPECT_EQ(d.texts("seismic-label"),
-            std::vector<std::string>{"kh W " + value_text(0.12 * weight, 4) +
-                                     " k/ft"});
-  // Toward the wall, from within the wedge, at a third of its height.
-  const auto arrow = d.all<Line>("seismic");
-  ASSERT_EQ(arrow.size(), 1u);
-  EXPECT_LT(arrow[0]->b.x, arrow[0]->a.x);
-  const auto back = d.all<Line>("wall-back");
-  ASSERT_EQ(back.size(), 1u);
-  const double A = back[0]->a.y, C = back[0]->b.y;
-  EXPECT_NEAR(arrow[0]->a.y, A + (C - A) * 2.0 / 3.0, 1e-9);
+  // A vertical back and level ground up to B: the wedge is the triangle A,
+  // C, B, whatever the ground does beyond B.
+  const std::vector<solver::GroundPoint> grounds[] = {
+      {}, {{20.0, 0.0}, {40.0, 2.0}}};
+  for (const auto& ground : grounds) {
+    SCOPED_TRACE(ground.size());
+    Wall w = wall(10, 0, 0, 0.12, 30);
+    w.ground = ground;
+    w.seismic = {true, 0.12, 0.05, true};
+    const Drawn d(w);
+    ASSERT_LT(d.a.PLANE_X, 20.0);
+    const double weight = 0.5 * 0.12 * 10.0 * d.a.PLANE_X;
+    EXPECT_EQ(d.texts("seismic-label"),
+              std::vector<std::string>{"kh W " + value_text(0.12 * weight, 4) +
+                                       " k/ft"});
+    // Toward the wall, from within the wedge, at a third of its height.
+    const auto arrow = d.all<Line>("seismic");
+    ASSERT_EQ(arrow.size(), 1u);
+    EXPECT_LT(arrow[0]->b.x, arrow[0]->a.x);
+    const auto back = d.all<Line>("wall-back");
+    ASSERT_EQ(back.size(), 1u);
+    const double A = back[0]->a.y, C = back[0]->b.y;
+    EXPECT_NEAR(arrow[0]->a.y, A + (C - A) * 2.0 / 3.0, 1e-9);
+  }
 }
 
 TEST(WallDrawing, ThrustCurvePeaksAtTheCriticalPlaneAndJumpsAtLineLoads) {
