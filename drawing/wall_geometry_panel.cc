@@ -372,7 +372,9 @@ void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
       s.canvas.keep_off(tail, head);
       s.canvas.label({{{at.x, at.y - 7}, Anchor::Middle},
                       {{at.x, at.y + 16}, Anchor::Middle},
-                      {{tail.x + 4, at.y + 4}, Anchor::Start}},
+                      {{tail.x + 4, at.y + 4}, Anchor::Start},
+                      {{tail.x + 4, at.y - 9}, Anchor::Start},
+                      {{tail.x + 4, at.y + 17}, Anchor::Start}},
                      text, kLabelSize,
                      {"seismic-label", filled("#d35400").attributes}, v.box);
     }
