@@ -1,0 +1,117 @@
+#include "web/wall_answers.h"
+
+#include <string>
+
+#include "check/flag_guide.h"
+#include "check/second_opinion.h"
+#include "check/table_output.h"
+#include "check/unit_system.h"
+#include "check/wall_file.h"
+#include "check/wall_output.h"
+#include "drawing/wall_drawing.h"
+#include "solver/general_wall.h"
+#include "web/json_text.h"
+
+namespace wedge::web {
+
+namespace {
+
+std::string flags_json(const check::Flags& flags) {
+  std::string json = "[";
+  for (const std::string_view flag : check::set_flag_names(flags)) {
+    const check::FlagGuide* guide = check::find_flag_guide(flag);
+    if (json.size() > 1) json += ',';
+    json +=
+        "{\"name\":" + json_string(flag) + ",\"meaning\":" +
+        json_string(guide ? check::form_meaning(*guide) : "") +
+        ",\"action\":" + json_string(guide ? check::form_action(*guide) : "") +
+        "}";
+  }
+  return json + "]";
+}
+
+std::string figures_json(const solver::WallAnalysis& a,
+                         const check::UnitLabels& labels) {
+  std::string json = "[";
+  for (const check::WallFigureText& f : check::wall_figure_texts(a, labels)) {
+    if (json.size() > 1) json += ',';
+    json += "{\"name\":" + json_string(f.name) +
+            ",\"text\":" + json_string(f.text) +
+            ",\"unit\":" + json_string(f.unit) + "}";
+  }
+  return json + "]";
+}
+
+std::string labels_json(const check::UnitLabels& labels) {
+  return "{\"length\":" + json_string(labels.length) +
+         ",\"weight\":" + json_string(labels.unit_weight) +
+         ",\"angle\":" + json_string(labels.angle) +
+         ",\"pressure\":" + json_string(labels.pressure) +
+         ",\"force\":" + json_string(labels.thrust) +
+         ",\"moment\":" + json_string(labels.moment) + "}";
+}
+
+}  // namespace
+
+std::string solve_walls(std::string_view text, std::string_view name) {
+  const check::WallFile file = check::read_wall_file(text);
+  const check::UnitLabels& labels = check::labels_of(file.units);
+  const check::WallTable table(
+      check::width_in_columns(check::printable(name)), labels, false);
+  std::string csv = check::wall_csv_header();
+  std::string walls;
+  int number = 0;
+  for (const check::WallEntry& entry : file.walls) {
+    ++number;
+    const solver::WallAnalysis a = solver::analyse(entry.wall);
+    const check::Flags flags = check::wall_flags(entry.wall, a);
+    csv += check::wall_csv_row(name, number, entry.title, a, flags);
+    if (!walls.empty()) walls += ',';
+    walls += "{\"number\":" + std::to_string(number) +
+             ",\"title\":" + json_string(entry.title) +
+             ",\"figures\":" + figures_json(a, labels) +
+             ",\"closed_form\":" +
+             json_string(solver::closed_form_name(a.closed_form)) +
+             ",\"flags\":" + flags_json(flags) +
+             ",\"no_check\":" + json_string(solver::no_check_reason(a.no_check)) +
+             ",\"row\":" + json_string(table.row(name, number, entry.title, a, flags)) +
+             "}";
+  }
+  std::string json = "{\"units\":";
+  json += json_string(file.units == check::UnitSystem::Si ? "si" : "us");
+  json += ",\"unit_labels\":" + labels_json(labels);
+  json += ",\"heading\":" + json_string(table.heading());
+  json += ",\"walls\":[" + walls + "]";
+  json += ",\"csv\":" + json_string(csv);
+  json += ",\"error\":";
+  if (file.error) {
+    const check::WallFileError& e = *file.error;
+    json += "{\"line\":" + std::to_string(e.line) +
+            ",\"column\":" + std::to_string(e.column) +
+            ",\"key\":" + json_string(e.key) +
+            ",\"reason\":" + json_string(e.reason) + ",\"message\":" +
+            json_string(check::describe_wall_file_error(name, e)) + "}";
+  } else {
+    json += "null";
+  }
+  return json + "}";
+}
+
+std::string wall_drawing_svg(std::string_view text, std::string_view name,
+                             int number) {
+  const check::WallFile file = check::read_wall_file(text);
+  if (number < 1 || static_cast<std::size_t>(number) > file.walls.size()) {
+    return "";
+  }
+  const check::WallEntry& entry = file.walls[static_cast<std::size_t>(number) - 1];
+  const solver::WallAnalysis a = solver::analyse(entry.wall);
+  const std::string flags = check::flag_names(check::wall_flags(entry.wall, a));
+  return check::svg_wall_drawing({name, number, entry.title, entry.wall, a,
+                                  check::labels_of(file.units), flags});
+}
+
+bool is_wall_file_named(std::string_view name, std::string_view head) {
+  return check::is_wall_file(name, head);
+}
+
+}  // namespace wedge::web
