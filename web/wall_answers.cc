@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "check/flag_guide.h"
 #include "check/second_opinion.h"
 #include "check/table_output.h"
 #include "check/unit_system.h"
@@ -16,16 +15,36 @@ namespace wedge::web {
 
 namespace {
 
+// What a wall's flags mean: the flag guide's texts speak of a fixed-column
+// problem and of wedge's own answer, which a wall has not.
+struct WallFlagText {
+  std::string_view name;
+  std::string_view meaning;
+};
+
+constexpr WallFlagText kWallFlagTexts[] = {
+    {"unstable-slope",
+     "A segment of the ground is steeper than the friction angle and would "
+     "not stand of itself; the thrust assumes that it does. Have the slope "
+     "itself designed before using the figures."},
+    {"no-check",
+     "The wall's values lie outside the domain of a thrust, for the reason "
+     "given: it has no figures."},
+};
+
+std::string_view wall_flag_meaning(std::string_view flag) {
+  for (const WallFlagText& text : kWallFlagTexts) {
+    if (text.name == flag) return text.meaning;
+  }
+  return "";
+}
+
 std::string flags_json(const check::Flags& flags) {
   std::string json = "[";
   for (const std::string_view flag : check::set_flag_names(flags)) {
-    const check::FlagGuide* guide = check::find_flag_guide(flag);
     if (json.size() > 1) json += ',';
-    json +=
-        "{\"name\":" + json_string(flag) + ",\"meaning\":" +
-        json_string(guide ? check::form_meaning(*guide) : "") +
-        ",\"action\":" + json_string(guide ? check::form_action(*guide) : "") +
-        "}";
+    json += "{\"name\":" + json_string(flag) +
+            ",\"meaning\":" + json_string(wall_flag_meaning(flag)) + "}";
   }
   return json + "]";
 }
@@ -56,8 +75,8 @@ std::string labels_json(const check::UnitLabels& labels) {
 std::string solve_walls(std::string_view text, std::string_view name) {
   const check::WallFile file = check::read_wall_file(text);
   const check::UnitLabels& labels = check::labels_of(file.units);
-  const check::WallTable table(
-      check::width_in_columns(check::printable(name)), labels, false);
+  const check::WallTable table(check::width_in_columns(check::printable(name)),
+                               labels, false);
   std::string csv = check::wall_csv_header();
   std::string walls;
   int number = 0;
@@ -69,13 +88,11 @@ std::string solve_walls(std::string_view text, std::string_view name) {
     if (!walls.empty()) walls += ',';
     walls += "{\"number\":" + std::to_string(number) +
              ",\"title\":" + json_string(entry.title) +
-             ",\"figures\":" + figures_json(a, labels) +
-             ",\"closed_form\":" +
+             ",\"figures\":" + figures_json(a, labels) + ",\"closed_form\":" +
              json_string(solver::closed_form_name(a.closed_form)) +
-             ",\"flags\":" + flags_json(flags) +
-             ",\"no_check\":" + json_string(solver::no_check_reason(a.no_check)) +
-             ",\"row\":" + json_string(table.row(name, number, entry.title, a, flags)) +
-             "}";
+             ",\"flags\":" + flags_json(flags) + ",\"no_check\":" +
+             json_string(solver::no_check_reason(a.no_check)) + ",\"row\":" +
+             json_string(table.row(name, number, entry.title, a, flags)) + "}";
   }
   std::string json = "{\"units\":";
   json += json_string(file.units == check::UnitSystem::Si ? "si" : "us");
@@ -103,7 +120,8 @@ std::string wall_drawing_svg(std::string_view text, std::string_view name,
   if (number < 1 || static_cast<std::size_t>(number) > file.walls.size()) {
     return "";
   }
-  const check::WallEntry& entry = file.walls[static_cast<std::size_t>(number) - 1];
+  const check::WallEntry& entry =
+      file.walls[static_cast<std::size_t>(number) - 1];
   const solver::WallAnalysis a = solver::analyse(entry.wall);
   const std::string flags = check::flag_names(check::wall_flags(entry.wall, a));
   return check::svg_wall_drawing({name, number, entry.title, entry.wall, a,

@@ -1346,7 +1346,7 @@ class PageTest(unittest.TestCase):
 
     def test_wall_form_solves_as_wedge_check_and_its_file_opens_again(self):
         # Rows added and removed: the second ground point and the strip go.
-        ground = [("3.75", "1.875"), ("6", "3"), ("9", "3.5")]
+        ground = [("3.75", "0.9375"), ("6", "3"), ("9", "1.5")]
         self.set_wall(ground=ground, strips=[("3.75", "inf", "1.5")],
                       lines_=[("8", "2"), ("12", "1.5")],
                       fields={"saturated_unit_weight": "0.125"},
@@ -1357,16 +1357,17 @@ class PageTest(unittest.TestCase):
         self.browser.click("#w-strip .wall-row .remove-row")
         self.browser.click("#w-line .add-row")
         self.browser.click("#w-line .wall-row:nth-child(3) .remove-row")
-        self.assertEqual(self.wall_rows("ground"), [["3.75", "1.875"], ["9", "3.5"]])
+        self.assertEqual(self.wall_rows("ground"), [["3.75", "0.9375"], ["9", "1.5"]])
         self.assertEqual(self.wall_rows("strip"), [])
         shown = self.solve_wall()
         self.assertEqual(shown["errors"], [])
         self.assertFalse(shown["hidden"])
+        self.assertEqual(shown["noCheck"], "")
         self.assertNoBadText(shown["text"])
         # The wall written here by hand, with the rows left.
         native = self.native_walls("abutment.toml", self.wall_toml(
             "US", 'Abutment, "north"', {"saturated_unit_weight": "0.125"},
-            ground=[("3.75", "1.875"), ("9", "3.5")], lines_=[("8", "2"), ("12", "1.5")],
+            ground=[("3.75", "0.9375"), ("9", "1.5")], lines_=[("8", "2"), ("12", "1.5")],
             water={"water_depth": "6"}, seismic={"kh": "0.15", "kv": "0"}))
         table = native["table"].splitlines()
         self.assertEqual(shown["table"], "\n".join(table[:3]))
@@ -1456,27 +1457,35 @@ class PageTest(unittest.TestCase):
         self.assertDrawn("wall-drawing", native["drawings"][0])
 
         # Broken ground, a battered back leaning out, loads at every edge,
-        # water at the top and an earthquake near what the soil holds.
+        # water at the top and an earthquake: near what the soil holds, and
+        # beyond it on ground steeper than the soil stands.
         extreme = {"height": "30", "batter": "-25", "wall_friction": "30",
                    "unit_weight": "0.135", "saturated_unit_weight": "0.14",
                    "friction_angle": "40"}
-        ground = [("0.5", "4"), ("2", "4.5"), ("5", "12"), ("9", "12.5"), ("14", "9"),
-                  ("30", "20")]
         strips = [("0", "2", "8"), ("5", "9", "0.25"), ("20", "inf", "3")]
         lines_ = [("0.5", "20"), ("9", "0.1"), ("40", "5")]
         water = {"water_depth": "0", "water_unit_weight": ""}
-        seismic = {"kh": "0.3", "kv": "-0.2"}
-        self.set_wall(fields=extreme, ground=ground, strips=strips, lines_=lines_, water=water,
-                      seismic=seismic, title="Everything at once, " + "very long title " * 4)
-        shown = self.solve_wall()
-        self.assertEqual(shown["errors"], [])
-        self.assertNoBadText(shown["text"])
-        native = self.native_walls("wall.toml", self.wall_toml(
-            "US", "Everything at once, " + "very long title " * 4, extreme, ground=ground,
-            strips=strips, lines_=lines_, water=water, seismic=seismic))
-        self.assertEqual(shown["table"], "\n".join(native["table"].splitlines()[:3]))
-        self.assertDrawn("wall-drawing", native["drawings"][0])
-        self.screenshots("wall-extreme")
+        title = "Everything at once, " + "very long title " * 4
+        walls = [
+            ("wall-extreme", [("0.5", "0.3"), ("2", "1.3"), ("5", "3.5"), ("9", "4"),
+                              ("14", "2"), ("30", "10")], {"kh": "0.05", "kv": "-0.2"}, ""),
+            ("wall-no-check", [("0.5", "4"), ("2", "4.5"), ("5", "12"), ("9", "12.5"),
+                               ("14", "9"), ("30", "20")], {"kh": "0.3", "kv": "-0.2"},
+             "no-check: no active wedge in equilibrium"),
+        ]
+        for shots, ground, seismic, no_check in walls:
+            self.set_wall(fields=extreme, ground=ground, strips=strips, lines_=lines_,
+                          water=water, seismic=seismic, title=title)
+            shown = self.solve_wall()
+            self.assertEqual(shown["errors"], [])
+            self.assertNoBadText(shown["text"])
+            self.assertTrue(shown["noCheck"].startswith(no_check), shown["noCheck"])
+            native = self.native_walls("wall.toml", self.wall_toml(
+                "US", title, extreme, ground=ground, strips=strips, lines_=lines_, water=water,
+                seismic=seismic))
+            self.assertEqual(shown["table"], "\n".join(native["table"].splitlines()[:3]))
+            self.assertDrawn("wall-drawing", native["drawings"][0])
+            self.screenshots(shots)
 
     def test_wall_file_through_the_file_input(self):
         # The examples' walls (one no-check), then a file whose second wall

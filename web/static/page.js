@@ -607,9 +607,10 @@
       if (f.text === "-") {
         value.textContent = "none";
         value.classList.add("none");
-        words += wall.no_check ? " (none: " + wall.no_check + ")" :
+        words += wall.no_check ? "" :
                  f.name === "CLOSED_PAH" ? " (none: no closed form holds for this wall)" :
-                 " (none for this wall)";
+                 f.name === "WATER_ARM" ? " (none: no water presses on the back)" :
+                 " (none: no plane needs holding)";
       } else {
         value.textContent = given(f.text);
       }
@@ -675,7 +676,7 @@
         addWallRow(button.dataset.rows).querySelector("input").focus();
       });
     }
-    addWallRow("ground", ["3.75", "1.875"]);
+    addWallRow("ground", ["3.75", "0.9375"]);
     addWallRow("strip", ["3.75", "inf", "1.5"]);
     showWallUnitLabels();
   }
@@ -719,6 +720,8 @@
     fileRun.file = file;
     fileRun.drawing += 1;
     $("file-report-units").textContent = fileRun.reportNote;
+    $("file-errors").querySelector("h3").textContent = fileRun.errorsHeading;
+    $("file-errors").querySelector(".hint").textContent = fileRun.errorsHint;
     $("file-table").hidden = false;
     $("wall-table").hidden = true;
     $("wall-file-drawing-part").hidden = true;
@@ -839,11 +842,13 @@
       if ((wall.flags || []).length > 0) flagged.push(i);
     });
     addRows(rows, flagged);
+    $("file-errors").querySelector("h3").textContent = "Where the wall file does not read";
+    $("file-errors").querySelector(".hint").textContent =
+        "The file is read no further; the walls before keep their results.";
     if (answer.error) {
       const e = answer.error;
       addErrors([{line: e.line, column: e.column,
-                  reason: (e.key ? e.key + ": " : "") + given(e.reason) +
-                          " (the file is read no further; the walls before keep their results)",
+                  reason: (e.key ? e.key + ": " : "") + given(e.reason),
                   message: e.message}]);
     }
     $("file-report-link").hidden = true;
@@ -1115,6 +1120,8 @@
     showUnitLabels();
     startWallForm();
     fileRun.reportNote = $("file-report-units").textContent;
+    fileRun.errorsHeading = $("file-errors").querySelector("h3").textContent;
+    fileRun.errorsHint = $("file-errors").querySelector(".hint").textContent;
     $("wall-choice").addEventListener("change", drawFileWall);
     window.addEventListener("resize", showScrollCues);
 
