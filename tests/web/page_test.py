@@ -593,7 +593,8 @@ class PageTest(unittest.TestCase):
         cwd, wedge, check, native_csv = self.run_file("MANY.DAT", content)
         with open(os.path.join(cwd, "LONG.OUT"), "rb") as f:
             native_report = f.read()
-        limit = 2 * 2**20
+        # The CSV's rows carry the wall figures too: 2.4 MB of them here.
+        limit = 4 * 2**20
         self.assertGreater(len(native_report), 8 * 2**20)  # two Blob parts of the worker
         self.assertLess(len(native_csv), limit)
         cases = [
@@ -1003,9 +1004,11 @@ class PageTest(unittest.TestCase):
             (id) => [id, document.getElementById(id).getBoundingClientRect().top
                          + window.scrollY]))""")
 
-    def cues_shown(self):
-        return self.browser.evaluate("""Object.fromEntries(
-            [...document.querySelectorAll(".scroll-cue")].map((cue) => [cue.id, !cue.hidden]))""")
+    def cues_shown(self, ids=("screen-cue", "drawing-cue", "file-table-cue")):
+        """Whether each cue of `ids` shows: those of a problem's answer and of
+        a file's table by default."""
+        return self.browser.evaluate(f"""Object.fromEntries({json.dumps(list(ids))}.map(
+            (id) => [id, !document.getElementById(id).hidden]))""")
 
     def test_phone_shows_the_answer_first_and_says_what_scrolls_sideways(self):
         texts = ["16.375", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"]
