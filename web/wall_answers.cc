@@ -1,7 +1,10 @@
 #include "web/wall_answers.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
+#include "check/csv_output.h"
 #include "check/second_opinion.h"
 #include "check/table_output.h"
 #include "check/unit_system.h"
@@ -70,6 +73,18 @@ std::string labels_json(const check::UnitLabels& labels) {
          ",\"moment\":" + json_string(labels.moment) + "}";
 }
 
+// Appends to `rows` a JSON array of the texts of `values`, after a comma
+// where `rows` holds one already.
+void append_row(std::string& rows, std::initializer_list<double> values) {
+  if (!rows.empty()) rows += ',';
+  rows += '[';
+  for (const double x : values) {
+    if (rows.back() != '[') rows += ',';
+    rows += json_string(check::shortest_text(x));
+  }
+  rows += ']';
+}
+
 }  // namespace
 
 std::string solve_walls(std::string_view text, std::string_view name) {
@@ -126,6 +141,59 @@ std::string wall_drawing_svg(std::string_view text, std::string_view name,
   const std::string flags = check::flag_names(check::wall_flags(entry.wall, a));
   return check::svg_wall_drawing({name, number, entry.title, entry.wall, a,
                                   check::labels_of(file.units), flags});
+}
+
+std::string wall_form_fields(std::string_view text, int number) {
+  const check::WallFile file = check::read_wall_file(text);
+  if (number < 1 || static_cast<std::size_t>(number) > file.walls.size()) {
+    if (!file.error) return "{\"error\":{\"reason\":\"no such wall\"}}";
+    return "{\"error\":{\"line\":" + std::to_string(file.error->line) +
+           ",\"column\":" + std::to_string(file.error->column) +
+           ",\"key\":" + json_string(file.error->key) +
+           ",\"reason\":" + json_string(file.error->reason) + "}}";
+  }
+  const check::WallEntry& entry =
+      file.walls[static_cast<std::size_t>(number) - 1];
+  const solver::Wall& w = entry.wall;
+  const auto n = [](double x) { return json_string(check::shortest_text(x)); };
+  std::string json = "{\"units\":";
+  json += json_string(file.units == check::UnitSystem::Si ? "SI" : "US");
+  json += ",\"title\":" + json_string(entry.title);
+  json += ",\"height\":" + n(w.height) + ",\"batter\":" + n(w.batter);
+  json +=
+      ",\"wall_friction\":" +
+      (w.wall_friction_is_slope ? json_string("slope") : n(w.wall_friction));
+  json += ",\"unit_weight\":" + n(w.soil.unit_weight);
+  json +=
+      ",\"saturated_unit_weight\":" + (std::isnan(w.soil.saturated_unit_weight)
+                                           ? json_string("")
+                                           : n(w.soil.saturated_unit_weight));
+  json += ",\"friction_angle\":" + n(w.soil.friction_angle);
+  std::string rows;
+  for (const solver::GroundPoint& p : w.ground) append_row(rows, {p.x, p.y});
+  json += ",\"ground\":[" + rows + "]";
+  rows.clear();
+  for (const solver::StripLoad& strip : w.strips) {
+    append_row(rows, {strip.from, strip.to, strip.pressure});
+  }
+  json += ",\"strip\":[" + rows + "]";
+  rows.clear();
+  for (const solver::LineLoad& line : w.lines) {
+    append_row(rows, {line.at, line.load});
+  }
+  json += ",\"line\":[" + rows + "]";
+  json += ",\"water\":";
+  json += w.water.present
+              ? "{\"depth\":" + n(w.water.depth) +
+                    ",\"unit_weight\":" + n(w.water.unit_weight) + "}"
+              : "null";
+  json += ",\"seismic\":";
+  json += w.seismic.present
+              ? "{\"kh\":" + n(w.seismic.kh) + ",\"kv\":" + n(w.seismic.kv) +
+                    ",\"load_inertia\":" +
+                    (w.seismic.load_inertia ? "true" : "false") + "}"
+              : "null";
+  return json + "}";
 }
 
 bool is_wall_file_named(std::string_view name, std::string_view head) {

@@ -24,6 +24,15 @@ std::string solve_walls(std::string_view text, std::string_view name);
 std::string wall_drawing_svg(std::string_view text, std::string_view name,
                              int number);
 
+// The values of wall `number` (from 1) of the wall file `text` as the wall
+// form's fields take them, as JSON: the units ("US" or "SI"), the title,
+// each number as the shortest text that reads back to its double ("inf" for
+// a strip to the end), wall_friction as "slope" where the file says so, the
+// rows of ground points, strips and line loads, and the water and the
+// earthquake or null; or the reader's error as solve_walls gives it, where
+// the file has no such wall.
+std::string wall_form_fields(std::string_view text, int number);
+
 // Whether the file `name` whose first bytes are `head` is a wall file.
 bool is_wall_file_named(std::string_view name, std::string_view head);
 

@@ -1387,6 +1387,17 @@ class PageTest(unittest.TestCase):
         self.assertEqual(name, "abutment.toml")
         again = self.native_walls(name, composed.decode())
         self.assertEqual(again["table"], native["table"])
+        # Opened in the form, it gives the form its rows and the same answer.
+        self.set_wall(ground=[("1", "1")], title="another", file_name="other.toml")
+        self.browser.evaluate("document.getElementById('status').textContent = ''")
+        self.browser.set_files("#w-open", [again["path"]])
+        self.browser.wait_for("document.getElementById('status').textContent !== ''")
+        self.assertEqual(self.wall_rows("ground"), [["3.75", "0.9375"], ["9", "1.5"]])
+        self.assertEqual(self.wall_rows("strip"), [])
+        self.assertEqual(self.wall_rows("line"), [["8", "2"], ["12", "1.5"]])
+        reopened = self.solve_wall()
+        self.assertEqual(reopened["table"], shown["table"])
+        self.assertEqual(reopened["figures"], shown["figures"])
         self.run_wall_file(again["path"])
         shown_file = self.file_shown()
         self.assertEqual(re.findall(r"\d+", shown_file["summary"]),
@@ -1436,6 +1447,12 @@ class PageTest(unittest.TestCase):
                 reason = native["stderr"].split(": ", 2)[2].strip()
                 self.assertTrue(message.startswith(reason), f"{message!r} for {reason!r}")
                 self.assertRegex(message, r"\(line \d+, column \d+ of the wall file\)$")
+                # The same fault in a wall file opened in the form.
+                self.browser.set_files("#w-open", [native["path"]])
+                self.browser.wait_for("!document.getElementById('w-open-error').hidden")
+                note = self.browser.evaluate("document.getElementById('w-open-error').textContent")
+                self.assertIn(reason, note)
+                self.browser.evaluate("document.getElementById('w-open-error').hidden = true")
         # A wall file needs a name to download under.
         self.set_wall(file_name="")
         shown = self.solve_wall()

@@ -666,7 +666,59 @@
     return url;
   }
 
+  // A wall file's first wall into the form: its values as the core reads
+  // them, each as the shortest text of its number.
+  function openWallFile() {
+    const file = $("w-open").files[0];
+    if (!file || !solver) return;
+    wallNumber += 1;
+    solver.postMessage({type: "wall-open", number: wallNumber, file: file});
+  }
+
+  function onWallOpened(message) {
+    if (message.number !== wallNumber) return;
+    const note = $("w-open-error");
+    let fields;
+    try {
+      fields = JSON.parse(message.answer);
+    } catch (e) {
+      fields = {error: {reason: given(message.reason)}};
+    }
+    if (fields.error) {
+      const e = fields.error;
+      note.textContent = "The wall file does not open in the form: " +
+          (e.key ? e.key + ": " : "") + given(e.reason) +
+          (e.line ? " (line " + e.line + ", column " + e.column + ")" : "") + ".";
+      note.hidden = false;
+      return;
+    }
+    note.hidden = true;
+    clearWallErrors();
+    hideWallResults();
+    document.querySelector('input[name="wall-units"][value="' + fields.units + '"]').checked = true;
+    for (const key of ["height", "batter", "wall_friction", "unit_weight",
+                       "saturated_unit_weight", "friction_angle"]) {
+      $("w-" + key).value = fields[key];
+    }
+    $("w-title").value = fields.title;
+    $("w-file-name").value = message.name;
+    for (const kind of Object.keys(kWallRows)) {
+      $("w-" + kind).querySelector(".rows").replaceChildren();
+      for (const values of fields[kind]) addWallRow(kind, values);
+    }
+    $("w-water").checked = fields.water !== null;
+    $("w-water_depth").value = fields.water ? fields.water.depth : "";
+    $("w-water_unit_weight").value = fields.water ? fields.water.unit_weight : "";
+    $("w-seismic").checked = fields.seismic !== null;
+    $("w-kh").value = fields.seismic ? fields.seismic.kh : "";
+    $("w-kv").value = fields.seismic ? fields.seismic.kv : "";
+    $("w-load_inertia").checked = fields.seismic ? fields.seismic.load_inertia : true;
+    showWallUnitLabels();
+    setStatus("Opened the wall file " + message.name + " in the form: Solve to solve it.", "");
+  }
+
   function startWallForm() {
+    $("w-open").addEventListener("change", openWallFile);
     $("wall-form").addEventListener("submit", solveWall);
     for (const radio of document.querySelectorAll('input[name="wall-units"]')) {
       radio.addEventListener("change", showWallUnitLabels);
@@ -1131,6 +1183,7 @@
       if (message.type === "ready") {
         $("solve").disabled = false;
         $("wall-solve").disabled = false;
+        $("w-open").disabled = false;
         $("file-input").disabled = false;
         setStatus("Ready.", "");
         document.body.dataset.ready = "yes";
@@ -1139,6 +1192,8 @@
         onSolved(message);
       } else if (message.type === "walls-solved") {
         onWallSolved(message);
+      } else if (message.type === "wall-opened") {
+        onWallOpened(message);
       } else if (message.type === "wall-drawn") {
         onFileWallDrawn(message);
       } else if (message.type === "failed") {

@@ -271,9 +271,14 @@ onmessage = (event) => {
     });
     return;
   }
-  if (message.type === "walls" || message.type === "wall-drawing") {
+  if (message.type === "walls" || message.type === "wall-drawing" ||
+      message.type === "wall-open") {
     core.then(async (module) => {
-      if (message.type === "walls") {
+      if (message.type === "wall-open") {
+        const bytes = new Uint8Array(await message.file.arrayBuffer());
+        postMessage({type: "wall-opened", number: message.number, name: message.file.name,
+                     answer: module.wallFormFields(bytes, 1)});
+      } else if (message.type === "walls") {
         const answer = module.solveWalls(message.text, message.name);
         const svg = JSON.parse(answer).error ? "" : module.wallDrawing(message.text, message.name, 1);
         postMessage({type: "walls-solved", number: message.number, answer: answer, svg: svg});
@@ -283,7 +288,9 @@ onmessage = (event) => {
                      svg: module.wallDrawing(bytes, message.file.name, message.number)});
       }
     }).catch((error) => {
-      postMessage({type: message.type === "walls" ? "walls-solved" : "wall-drawn",
+      const answers = {"walls": "walls-solved", "wall-drawing": "wall-drawn",
+                       "wall-open": "wall-opened"};
+      postMessage({type: answers[message.type],
                    number: message.number, drawing: message.drawing, answer: "", svg: "",
                    reason: String(error && error.message ? error.message : error)});
     });

@@ -50,6 +50,10 @@ std::string wall_drawing_js(const std::string& bytes, const std::string& name,
   return wall_drawing_svg(bytes, name, number);
 }
 
+std::string wall_form_fields_js(const std::string& bytes, int number) {
+  return wall_form_fields(bytes, number);
+}
+
 bool is_wall_file_js(const std::string& name, const std::string& head) {
   return is_wall_file_named(name, head);
 }
@@ -86,6 +90,7 @@ EMSCRIPTEN_BINDINGS(wedge) {
   emscripten::function("solveWalls", &solve_walls_js);
   emscripten::function("wallDrawing", &wall_drawing_js);
   emscripten::function("isWallFile", &is_wall_file_js);
+  emscripten::function("wallFormFields", &wall_form_fields_js);
   emscripten::class_<FileRunJs>("FileRun")
       .constructor<const std::string&, const std::string&, const val&>()
       .function("feed", &FileRunJs::feed)
