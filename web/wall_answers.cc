@@ -80,7 +80,7 @@ void append_row(std::string& rows, std::initializer_list<double> values) {
   rows += '[';
   for (const double x : values) {
     if (rows.back() != '[') rows += ',';
-    rows += json_string(check::shortest_text(x));
+    rows += json_string(check::number_text(x));
   }
   rows += ']';
 }
@@ -155,7 +155,7 @@ std::string wall_form_fields(std::string_view text, int number) {
   const check::WallEntry& entry =
       file.walls[static_cast<std::size_t>(number) - 1];
   const solver::Wall& w = entry.wall;
-  const auto n = [](double x) { return json_string(check::shortest_text(x)); };
+  const auto n = [](double x) { return json_string(check::number_text(x)); };
   std::string json = "{\"units\":";
   json += json_string(file.units == check::UnitSystem::Si ? "SI" : "US");
   json += ",\"title\":" + json_string(entry.title);

@@ -593,7 +593,7 @@ class PageTest(unittest.TestCase):
         cwd, wedge, check, native_csv = self.run_file("MANY.DAT", content)
         with open(os.path.join(cwd, "LONG.OUT"), "rb") as f:
             native_report = f.read()
-        # The CSV's rows carry the wall figures too: 2.4 MB of them here.
+        # Between the CSV (with its wall figures) and the report.
         limit = 4 * 2**20
         self.assertGreater(len(native_report), 8 * 2**20)  # two Blob parts of the worker
         self.assertLess(len(native_csv), limit)

@@ -251,9 +251,12 @@ async function solveFile(file, units, clock, outputs) {
   }
 }
 
-core.then(() => postMessage({type: "ready"}), (error) => {
-  postMessage({type: "failed", reason: String(error && error.message ? error.message : error)});
-});
+// Ready, with the names of the values and their units' labels for the form.
+core.then(
+    (module) => postMessage({type: "ready", labels: JSON.parse(module.valueLabels())}),
+    (error) => {
+      postMessage({type: "failed", reason: String(error && error.message ? error.message : error)});
+    });
 
 onmessage = (event) => {
   const message = event.data;

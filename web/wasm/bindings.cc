@@ -1,9 +1,9 @@
 // The page's entry points into the core, bound for JavaScript: solveForm for
 // one problem typed in the form, FileRun for a file of problems, and
-// solveWalls, wallDrawing and isWallFile for wall files (the form's wall is
-// the text of one). Texts
-// come in as JavaScript strings and go back as JSON; the bytes of a file go
-// both ways as Uint8Arrays. No number is computed here.
+// solveWalls, wallDrawing, wallFormFields and isWallFile for wall files (the
+// wall form's wall is the text of one). Texts come in as JavaScript strings
+// and go back as JSON; the bytes of a file go both ways as Uint8Arrays. No
+// number is computed here.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -87,6 +87,7 @@ class FileRunJs {
 
 EMSCRIPTEN_BINDINGS(wedge) {
   emscripten::function("solveForm", &solve_form_js);
+  emscripten::function("valueLabels", &value_labels_json);
   emscripten::function("solveWalls", &solve_walls_js);
   emscripten::function("wallDrawing", &wall_drawing_js);
   emscripten::function("isWallFile", &is_wall_file_js);
