@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "check/csv_output.h"
 #include "check/table_output.h"
@@ -143,6 +144,17 @@ void append_fixed_column_wall_cells(std::string& row, const WallAnalysis& a,
   }
   row += ',';
   row += solver::closed_form_name(a.closed_form);
+}
+
+std::vector<WallFigureText> wall_figure_texts(const WallAnalysis& a,
+                                              const UnitLabels& units) {
+  std::vector<WallFigureText> texts;
+  for (const Figure& f : kFigures) {
+    std::string cell = number_cell(a.*f.value, f.width, f.decimals);
+    cell.erase(0, cell.find_first_not_of(' '));
+    texts.push_back({f.name, std::move(cell), label(units, f.unit)});
+  }
+  return texts;
 }
 
 WallTable::WallTable(std::size_t file_width, const UnitLabels& units,

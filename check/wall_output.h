@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/csv_output.h"
 #include "check/second_opinion.h"
@@ -49,6 +50,18 @@ std::string_view fixed_column_wall_names();
 void append_fixed_column_wall_cells(std::string& row,
                                     const solver::WallAnalysis& analysis,
                                     RowNumbers& numbers);
+
+// A figure of a wall's row as the table prints it: its name, its cell
+// without the blanks in front ("-" where it does not exist) and its unit.
+struct WallFigureText {
+  std::string_view name;
+  std::string text;
+  std::string_view unit;
+};
+
+// The figures of WallTable::row, in its order, for `analysis` in `units`.
+std::vector<WallFigureText> wall_figure_texts(
+    const solver::WallAnalysis& analysis, const UnitLabels& units);
 
 // The table of a wall file: a heading with a line of the file's units under
 // it, then one row per wall.

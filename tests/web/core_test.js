@@ -325,11 +325,12 @@ function csvCells(text) {
 
 // CSV texts agree when every row has the same cells: text cells exactly,
 // numbers exactly or, where the browser's libm differs from the native one
-// in a last bit, to 12 significant digits. Returns how many rows differ at
-// all.
-function compareCsv(page, native) {
+// in a last bit, to 12 significant digits, or to the relative tolerance
+// `looser` gives a column by its name. Returns how many rows differ at all.
+function compareCsv(page, native, looser = {}) {
   const a = csvCells(page);
   const b = csvCells(native);
+  const tolerance = b[0].map((name) => looser[name] || 1e-12);
   assert.strictEqual(a.length, b.length, "CSV rows");
   let differing = 0;
   for (let i = 0; i < a.length; i++) {
@@ -341,7 +342,7 @@ function compareCsv(page, native) {
       const x = Number(a[i][j]);
       const y = Number(b[i][j]);
       assert.ok(a[i][j] !== "" && b[i][j] !== "" && Number.isFinite(x) &&
-          Number.isFinite(y) && Math.abs(x - y) <= 1e-12 * Math.abs(y),
+          Number.isFinite(y) && Math.abs(x - y) <= tolerance[j] * Math.abs(y),
           `CSV row ${i} cell ${j}: ${a[i][j]} against ${b[i][j]}`);
     }
     if (!same) differing += 1;
@@ -456,6 +457,64 @@ function compareStop(M) {
   }
 }
 
+// Wall files: the page's answer against wedge-check on the same file, in a
+// directory of its own: the table's heading and rows, the CSV, the
+// reader's error message and every wall's drawing.
+const wallCases = [
+  ["the examples' walls, one of them no-check",
+   fs.readFileSync(path.join(__dirname, "..", "..", "examples", "walls.toml"))],
+  ["SI, a title with a comma and a quote, then a fault after the first wall",
+   'units = "SI"\n[[wall]]\ntitle = "Quay, \\"east\\""\nheight = 5.0\nbatter = -8.0\n' +
+   'wall_friction = 20.0\n[wall.soil]\nunit_weight = 18.0\nfriction_angle = 34.0\n' +
+   "[wall.ground]\npoints = [[2.0, 1.0], [6.0, 1.5]]\n[[wall.line]]\nat = 3.0\nload = 40.0\n" +
+   "[wall.water]\ndepth = 2.5\n" +
+   '[[wall]]\ntitle = "typo"\nheight = 4.0\nbatter = 0.0\nwall_friction = 0.0\n' +
+   "[wall.soil]\nunit_weight = 18.0\nfriction_angle = 30.0\n[wall.water]\ndepth = 1.0\n" +
+   "kh = 0.1\n"],
+];
+
+function compareWalls(M, what, content) {
+  check(`wall file: ${what}`, () => {
+    const bytes = Buffer.isBuffer(content) ? content : Buffer.from(content, "utf8");
+    const name = "walls.toml";
+    assert.ok(M.isWallFile(name, bytes.subarray(0, 4096)));
+    assert.ok(M.isWallFile("WALLS.DAT", bytes.subarray(0, 4096)), "told by its content");
+    const dir = freshDir();
+    let native;
+    const drawings = [];
+    try {
+      fs.writeFileSync(path.join(dir, name), bytes);
+      native = run(checkPath, [name, "--csv", "out.csv", "--svg", "svg"], dir);
+      native.csv = fs.readFileSync(path.join(dir, "out.csv")).toString("latin1");
+      for (let n = 1; fs.existsSync(path.join(dir, "svg", `walls-${n}.svg`)); ++n) {
+        drawings.push(fs.readFileSync(path.join(dir, "svg", `walls-${n}.svg`), "utf8"));
+      }
+    } finally {
+      fs.rmSync(dir, {recursive: true});
+    }
+    const page = JSON.parse(M.solveWalls(bytes, name));
+    const table = native.stdout.split("\n");
+    // The heading's two lines, a row per wall, then the summary.
+    assert.strictEqual(page.heading + page.walls.map((w) => w.row).join(""),
+                       table.slice(0, table.length - 2).join("\n") + "\n");
+    assert.strictEqual(drawings.length, page.walls.length);
+    // The critical plane sits at the top of a smooth maximum, where a last
+    // bit of the thrust moves it by about the square root of a double's
+    // precision; the thrust itself agrees to its last digits.
+    const plane = {PLANE: 1e-7, PLANE_X: 1e-7, PLANE_Y: 1e-7};
+    compareCsv(Buffer.from(page.csv, "utf8").toString("latin1"), native.csv, plane);
+    const message = native.stderr.split("\n").filter((l) => l.length > 0);
+    assert.deepStrictEqual(page.error ? ["wedge-check: " + page.error.message] : [], message);
+    page.walls.forEach((wall, i) => {
+      // Each figure is the table's cell for it.
+      const cells = wall.row.trim().split(/ +/).slice(2, 2 + wall.figures.length);
+      assert.deepStrictEqual(wall.figures.map((f) => f.text), cells, `wall ${i + 1}`);
+      assert.strictEqual(M.wallDrawing(bytes, name, i + 1), drawings[i], `drawing ${i + 1}`);
+    });
+    assert.strictEqual(M.wallDrawing(bytes, name, page.walls.length + 1), "");
+  });
+}
+
 if (!fs.existsSync(path.join(webDir, "wedge.js"))) {
   console.log(`${webDir}/wedge.js is missing: \`make web\` builds it`);
   process.exit(1);
@@ -470,6 +529,7 @@ createWedge().then((M) => {
   compareBadFields(M);
   for (const [what, content] of fileCases) compareFile(M, what, content);
   compareStop(M);
+  for (const [what, content] of wallCases) compareWalls(M, what, content);
   console.log(`${cases - failures} of ${cases} cases agree`);
   process.exit(failures === 0 ? 0 : 1);
 });

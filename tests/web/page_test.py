@@ -1004,9 +1004,11 @@ class PageTest(unittest.TestCase):
             (id) => [id, document.getElementById(id).getBoundingClientRect().top
                          + window.scrollY]))""")
 
-    def cues_shown(self):
-        return self.browser.evaluate("""Object.fromEntries(
-            [...document.querySelectorAll(".scroll-cue")].map((cue) => [cue.id, !cue.hidden]))""")
+    def cues_shown(self, ids=("screen-cue", "drawing-cue", "file-table-cue")):
+        """Whether each cue of `ids` shows: those of a problem's answer and of
+        a file's table by default."""
+        return self.browser.evaluate(f"""Object.fromEntries({json.dumps(list(ids))}.map(
+            (id) => [id, !document.getElementById(id).hidden]))""")
 
     def test_phone_shows_the_answer_first_and_says_what_scrolls_sideways(self):
         texts = ["16.375", "3.75", "18.25", "0.11", "28.0", "26.5651", "1.5"]
@@ -1174,6 +1176,379 @@ class PageTest(unittest.TestCase):
             "numbers, and its report holds the 2 problems solved before it."), stop[0])
         self.assertNotIn("forrtl", stop[0])
 
+    # ---- a wall as drawn -------------------------------------------------------
+
+    # The wall the form opens with, as its fields hold it.
+    WALL_FIELDS = {"height": "16.375", "batter": "0", "wall_friction": "17.5",
+                   "unit_weight": "0.11", "saturated_unit_weight": "",
+                   "friction_angle": "28"}
+    # The critical plane tops a smooth maximum: a last bit of the thrust in
+    # the browser's libm moves it by about the square root of a double's
+    # precision (tests/web/core_test.js measures it).
+    PLANE_COLUMNS = ("PLANE", "PLANE_X", "PLANE_Y")
+
+    def type_at(self, selector, text):
+        """Types `text` into the input `selector`, replacing what it holds."""
+        self.browser.evaluate(f"""(() => {{
+            const input = document.querySelector({json.dumps(selector)});
+            input.focus();
+            input.select();
+        }})()""")
+        if text:
+            self.browser.insert_text(text)
+        else:
+            self.browser.evaluate("document.activeElement.value = ''")
+
+    def wall_rows(self, kind):
+        return self.browser.evaluate(f"""[...document.querySelectorAll(
+            "#w-{kind} .wall-row")].map((r) => [...r.querySelectorAll("input")].map(
+                (i) => i.value))""")
+
+    def set_wall_rows(self, kind, rows):
+        """Removes the rows of `kind` with their buttons and adds `rows`."""
+        while self.wall_rows(kind):
+            self.browser.click(f"#w-{kind} .wall-row .remove-row")
+        for number, texts in enumerate(rows, 1):
+            self.browser.click(f"#w-{kind} .add-row")
+            for i, text in enumerate(texts):
+                self.type_at(f"#w-{kind} .wall-row:nth-child({number}) "
+                             f".row-value:nth-of-type({i + 1}) input", text)
+        self.assertEqual(self.wall_rows(kind), [list(r) for r in rows])
+
+    def set_wall(self, units="US", fields=None, ground=(), strips=(), lines_=(), water=None,
+                 seismic=None, title="", file_name="wall.toml"):
+        self.browser.evaluate(
+            f"document.querySelector('input[name=wall-units][value={units}]').click()")
+        for key, text in dict(self.WALL_FIELDS, **(fields or {})).items():
+            self.type_at("#w-" + key, text)
+        self.set_wall_rows("ground", ground)
+        self.set_wall_rows("strip", strips)
+        self.set_wall_rows("line", lines_)
+        for part, values in (("water", water), ("seismic", seismic)):
+            ticked = self.browser.evaluate(f"document.getElementById('w-{part}').checked")
+            if ticked != (values is not None):
+                self.browser.click(f"#w-{part}")
+            for key, text in (values or {}).items():
+                self.type_at("#w-" + key, text)
+        self.type_at("#w-title", title)
+        self.type_at("#w-file-name", file_name)
+
+    def solve_wall(self):
+        """Solves the wall with Enter in its height field."""
+        self.browser.evaluate("document.getElementById('status').textContent = ''")
+        self.browser.evaluate("document.getElementById('w-height').focus()")
+        self.browser.press("Enter")
+        self.browser.wait_for("document.getElementById('status').textContent !== ''")
+        self.browser.wait_for("[...document.querySelectorAll('#wall-drawing img')]"
+                              ".every((img) => img.complete)")
+        return self.browser.evaluate("""(() => {
+            const $ = (id) => document.getElementById(id);
+            const img = document.querySelector("#wall-drawing img");
+            const errors = [...$("wall-form").querySelectorAll(".field-error")]
+                .filter((p) => !p.hidden).map((p) => [
+                    p.parentElement.dataset.key || p.parentElement.id ||
+                    p.parentElement.className, p.textContent]);
+            return {
+              status: $("status").textContent,
+              hidden: $("wall-results").hidden,
+              table: $("wall-check-table").textContent,
+              figures: [...$("wall-figures").tBodies[0].rows].map((r) => [
+                  r.cells[0].firstChild.textContent, r.cells[1].textContent,
+                  r.cells[2].textContent, r.cells[0].querySelector(".meaning").textContent]),
+              flags: [...document.querySelectorAll("#wall-flags li:not(.no-flag)")].map(
+                  (li) => li.querySelector(".flag-name").textContent),
+              noCheck: $("wall-no-check").hidden ? "" : $("wall-no-check").textContent,
+              drawing: img ? {blob: img.src.startsWith("blob:"), width: img.naturalWidth} : null,
+              errors: errors,
+              invalid: [...document.querySelectorAll('#wall-form [aria-invalid="true"]')].map(
+                  (i) => i.id || i.closest(".wall-row").parentElement.parentElement.id),
+              text: pageText(),
+            };
+        })()""")
+
+    def wall_toml(self, units, title, fields, ground=(), strips=(), lines_=(), water=None,
+                  seismic=None):
+        """The wall file of a wall, written here by hand."""
+        f = dict(self.WALL_FIELDS, **fields)
+        friction = '"slope"' if f["wall_friction"] == "slope" else f["wall_friction"]
+        text = [f'units = "{units}"', "[[wall]]", f"title = {json.dumps(title)}",
+                f"height = {f['height']}", f"batter = {f['batter']}",
+                f"wall_friction = {friction}", "[wall.soil]",
+                f"unit_weight = {f['unit_weight']}", f"friction_angle = {f['friction_angle']}"]
+        if f["saturated_unit_weight"]:
+            text.append(f"saturated_unit_weight = {f['saturated_unit_weight']}")
+        if ground:
+            text += ["[wall.ground]",
+                     "points = [" + ", ".join(f"[{x}, {y}]" for x, y in ground) + "]"]
+        for a, b, p in strips:
+            text += ["[[wall.strip]]", f"from = {a}", f"to = {b}", f"pressure = {p}"]
+        for a, p in lines_:
+            text += ["[[wall.line]]", f"at = {a}", f"load = {p}"]
+        if water:
+            text += ["[wall.water]", f"depth = {water['water_depth']}"]
+        if seismic:
+            text += ["[wall.seismic]", f"kh = {seismic['kh']}", f"kv = {seismic['kv']}"]
+        return "\n".join(text) + "\n"
+
+    def native_walls(self, name, text, *options):
+        """wedge-check on the wall file `name` holding `text`, in a folder of
+        its own: its table, CSV, drawings and messages."""
+        cwd = tempfile.mkdtemp(dir=self.work)
+        with open(os.path.join(cwd, name), "w") as f:
+            f.write(text)
+        check = run([self.native("wedge-check"), name, "--csv", "native.csv", "--svg", "svg",
+                     *options], cwd)
+        with open(os.path.join(cwd, "native.csv"), "rb") as f:
+            csv = f.read()
+        stem = name.rsplit(".", 1)[0]
+        drawings = []
+        while os.path.exists(os.path.join(cwd, "svg", f"{stem}-{len(drawings) + 1}.svg")):
+            with open(os.path.join(cwd, "svg", f"{stem}-{len(drawings) + 1}.svg")) as f:
+                drawings.append(f.read())
+        return {"cwd": cwd, "path": os.path.join(cwd, name), "table": check.stdout.decode(),
+                "stderr": check.stderr.decode(), "csv": csv, "drawings": drawings}
+
+    def assertSameWallCsv(self, page, native):
+        """The same CSV as assertSameCsv holds it, the critical plane's columns
+        to 1e-7."""
+        page_rows, native_rows = page.decode().split("\r\n"), native.decode().split("\r\n")
+        self.assertEqual(len(page_rows), len(native_rows), "CSV rows")
+        self.assertEqual(page_rows[0], native_rows[0])
+        header = native_rows[0].split(",")
+        for a, b in zip(page_rows[1:], native_rows[1:]):
+            for name, x, y in zip(header, a.split(","), b.split(",")):
+                if x == y or close_numbers(x, y):
+                    continue
+                self.assertIn(name, self.PLANE_COLUMNS, f"{name}: {x}, expected {y}")
+                self.assertLessEqual(abs(float(x) - float(y)), 1e-7 * abs(float(y)), name)
+
+    def wall_table_rows(self):
+        return self.browser.evaluate("""[...document.getElementById("wall-table").tBodies[0]
+            .rows].map((r) => [...r.cells].map((c) => c.textContent))""")
+
+    def assertDrawn(self, figure, svg):
+        """The image in `figure` is the drawing `svg` decoded: the page's
+        policy lets nothing read a Blob back, so the sizes tell, and
+        tests/web/core_test.js holds the core's SVG to wedge-check's bytes."""
+        size = self.browser.evaluate(f"""(() => {{
+            const img = document.querySelector("#{figure} img");
+            return img && img.src.startsWith("blob:") ? [img.naturalWidth, img.naturalHeight]
+                                                        : null;
+        }})()""")
+        width, height = (re.search(rf'<svg[^>]* {w}="([0-9.]+)"', svg).group(1)
+                         for w in ("width", "height"))
+        self.assertEqual(size, [round(float(width)), round(float(height))])
+
+    def run_wall_file(self, path):
+        self.browser.evaluate("window.fileDone = new Promise((resolve) => document"
+                              ".addEventListener('wedge-file-done', resolve, {once: true}))")
+        self.browser.set_files("#file-input", [path])
+        self.browser.evaluate("window.fileDone", await_promise=True)
+        self.browser.wait_for("[...document.querySelectorAll('#wall-file-drawing img')]"
+                              ".some((img) => img.complete && img.naturalWidth > 0)")
+
+    def test_wall_form_solves_as_wedge_check_and_its_file_opens_again(self):
+        # Rows added and removed: the second ground point and the strip go.
+        ground = [("3.75", "0.9375"), ("6", "3"), ("9", "1.5")]
+        self.set_wall(ground=ground, strips=[("3.75", "inf", "1.5")],
+                      lines_=[("8", "2"), ("12", "1.5")],
+                      fields={"saturated_unit_weight": "0.125"},
+                      water={"water_depth": "6", "water_unit_weight": ""},
+                      seismic={"kh": "0.15", "kv": "0"}, title="Abutment, \"north\"",
+                      file_name="abutment.toml")
+        self.browser.click("#w-ground .wall-row:nth-child(2) .remove-row")
+        self.browser.click("#w-strip .wall-row .remove-row")
+        self.browser.click("#w-line .add-row")
+        self.browser.click("#w-line .wall-row:nth-child(3) .remove-row")
+        self.assertEqual(self.wall_rows("ground"), [["3.75", "0.9375"], ["9", "1.5"]])
+        self.assertEqual(self.wall_rows("strip"), [])
+        shown = self.solve_wall()
+        self.assertEqual(shown["errors"], [])
+        self.assertFalse(shown["hidden"])
+        self.assertEqual(shown["noCheck"], "")
+        self.assertNoBadText(shown["text"])
+        # The wall written here by hand, with the rows left.
+        native = self.native_walls("abutment.toml", self.wall_toml(
+            "US", 'Abutment, "north"', {"saturated_unit_weight": "0.125"},
+            ground=[("3.75", "0.9375"), ("9", "1.5")], lines_=[("8", "2"), ("12", "1.5")],
+            water={"water_depth": "6"}, seismic={"kh": "0.15", "kv": "0"}))
+        table = native["table"].splitlines()
+        self.assertEqual(shown["table"], "\n".join(table[:3]))
+        cells = table[2].split()[2:15]
+        self.assertEqual([f[1] if f[1] != "none" else "-" for f in shown["figures"]], cells)
+        self.assertEqual([f[2] for f in shown["figures"]], table[1].split())
+        self.assertEqual(shown["drawing"]["blob"], True)
+        self.assertDrawn("wall-drawing", native["drawings"][0])
+        self.screenshots("wall-form")
+
+        # The wall file downloaded gives wedge-check the same table, and
+        # chosen in the file input the same row, CSV and drawing.
+        name, composed = self.download("#wall-file-link")
+        self.assertEqual(name, "abutment.toml")
+        again = self.native_walls(name, composed.decode())
+        self.assertEqual(again["table"], native["table"])
+        # Opened in the form, it gives the form its rows and the same answer.
+        self.set_wall(ground=[("1", "1")], title="another", file_name="other.toml")
+        self.browser.evaluate("document.getElementById('status').textContent = ''")
+        self.browser.set_files("#w-open", [again["path"]])
+        self.browser.wait_for("document.getElementById('status').textContent !== ''")
+        self.assertEqual(self.wall_rows("ground"), [["3.75", "0.9375"], ["9", "1.5"]])
+        self.assertEqual(self.wall_rows("strip"), [])
+        self.assertEqual(self.wall_rows("line"), [["8", "2"], ["12", "1.5"]])
+        reopened = self.solve_wall()
+        self.assertEqual(reopened["table"], shown["table"])
+        self.assertEqual(reopened["figures"], shown["figures"])
+        self.run_wall_file(again["path"])
+        shown_file = self.file_shown()
+        self.assertEqual(re.findall(r"\d+", shown_file["summary"]),
+                         re.findall(r"\d+", table[-1]), table[-1])
+        rows = self.wall_table_rows()
+        self.assertEqual(rows[0][2:15], cells)
+        self.assertEqual(rows[0][:2], ["1", 'Abutment, "north"'])
+        _, csv = self.download("#file-csv-link")
+        self.assertSameWallCsv(csv, again["csv"])
+        self.assertDrawn("wall-file-drawing", again["drawings"][0])
+
+    def test_wall_form_refuses_at_the_field_as_the_file_reader_does(self):
+        # (what to type, where the page shows it, the fault in a file of
+        # wedge-check's, whose reason the page must give)
+        cases = [
+            ({"fields": {"height": "-1"}}, "height", {"height": "-1"}),
+            ({"fields": {"friction_angle": "abc"}}, "soil.friction_angle",
+             {"friction_angle": "abc"}),
+            ({"fields": {"batter": ".5"}}, "batter", {"batter": ".5"}),
+            ({"ground": [("3", "1"), ("2", "2")]}, "w-ground 2",
+             {"ground": [("3", "1"), ("2", "2")]}),
+            ({"strips": [("1", "inf", "-1")]}, "w-strip 1", {"strips": [("1", "inf", "-1")]}),
+            ({"seismic": {"kh": "-0.1", "kv": "0"}}, "seismic.kh",
+             {"seismic": {"kh": "-0.1", "kv": "0"}}),
+        ]
+        for typed, place, fault in cases:
+            with self.subTest(place=place):
+                self.set_wall(**typed)
+                shown = self.solve_wall()
+                self.assertTrue(shown["hidden"])
+                self.assertTrue(shown["status"].startswith("Nothing was solved"))
+                self.assertEqual(len(shown["errors"]), 1, shown["errors"])
+                where, message = shown["errors"][0]
+                if place.startswith("w-"):
+                    kind, number = place.split()
+                    where = self.browser.evaluate(f"""(() => {{
+                        const rows = [...document.querySelectorAll("#{kind} .wall-row")];
+                        const bad = document.querySelector(
+                            "#{kind} .wall-row .field-error:not([hidden])");
+                        return "{kind} " + (rows.indexOf(bad.parentElement) + 1);
+                    }})()""")
+                self.assertEqual(where, place)
+                fields = {k: v for k, v in fault.items() if k in self.WALL_FIELDS}
+                others = {k: v for k, v in fault.items() if k not in self.WALL_FIELDS}
+                native = self.native_walls("fault.toml",
+                                           self.wall_toml("US", "", fields, **others))
+                reason = native["stderr"].split(": ", 2)[2].strip()
+                self.assertTrue(message.startswith(reason), f"{message!r} for {reason!r}")
+                self.assertRegex(message, r"\(line \d+, column \d+ of the wall file\)$")
+                # The same fault in a wall file opened in the form.
+                self.browser.set_files("#w-open", [native["path"]])
+                self.browser.wait_for("!document.getElementById('w-open-error').hidden")
+                note = self.browser.evaluate("document.getElementById('w-open-error').textContent")
+                self.assertIn(reason, note)
+                self.browser.evaluate("document.getElementById('w-open-error').hidden = true")
+        # A wall file needs a name to download under.
+        self.set_wall(file_name="")
+        shown = self.solve_wall()
+        self.assertEqual(shown["errors"], [["name-row", "Type a name for the wall file."]])
+
+    def test_wall_in_si_and_an_extreme_wall(self):
+        # SI on a plane slope without loads: Coulomb's closed form holds.
+        fields = {"height": "5", "batter": "10", "wall_friction": "slope",
+                  "unit_weight": "18", "friction_angle": "34"}
+        self.set_wall(units="SI", fields=fields, ground=[("50", "10")])
+        shown = self.solve_wall()
+        self.assertEqual(shown["errors"], [])
+        native = self.native_walls("wall.toml", self.wall_toml("SI", "", fields,
+                                                               ground=[("50", "10")]))
+        table = native["table"].splitlines()
+        self.assertEqual(shown["table"], "\n".join(table[:3]))
+        units = {f[0]: f[2] for f in shown["figures"]}
+        self.assertEqual((units["MAX_PAH"], units["ARM"], units["MAX_MOT"]),
+                         ("kN/m", "m", "kN-m/m"))
+        closed = [f for f in shown["figures"] if f[0] == "CLOSED_PAH"][0]
+        self.assertIn("(Coulomb)", closed[3])
+        self.assertDrawn("wall-drawing", native["drawings"][0])
+
+        # Broken ground, a battered back leaning out, loads at every edge,
+        # water at the top and an earthquake: near what the soil holds, and
+        # beyond it on ground steeper than the soil stands.
+        extreme = {"height": "30", "batter": "-25", "wall_friction": "30",
+                   "unit_weight": "0.135", "saturated_unit_weight": "0.14",
+                   "friction_angle": "40"}
+        strips = [("0", "2", "8"), ("5", "9", "0.25"), ("20", "inf", "3")]
+        lines_ = [("0.5", "20"), ("9", "0.1"), ("40", "5")]
+        water = {"water_depth": "0", "water_unit_weight": ""}
+        title = "Everything at once, " + "very long title " * 4
+        walls = [
+            ("wall-extreme", [("0.5", "0.3"), ("2", "1.3"), ("5", "3.5"), ("9", "4"),
+                              ("14", "2"), ("30", "10")], {"kh": "0.05", "kv": "-0.2"}, ""),
+            ("wall-no-check", [("0.5", "4"), ("2", "4.5"), ("5", "12"), ("9", "12.5"),
+                               ("14", "9"), ("30", "20")], {"kh": "0.3", "kv": "-0.2"},
+             "no-check: no active wedge in equilibrium"),
+        ]
+        for shots, ground, seismic, no_check in walls:
+            self.set_wall(fields=extreme, ground=ground, strips=strips, lines_=lines_,
+                          water=water, seismic=seismic, title=title)
+            shown = self.solve_wall()
+            self.assertEqual(shown["errors"], [])
+            self.assertNoBadText(shown["text"])
+            self.assertTrue(shown["noCheck"].startswith(no_check), shown["noCheck"])
+            native = self.native_walls("wall.toml", self.wall_toml(
+                "US", title, extreme, ground=ground, strips=strips, lines_=lines_, water=water,
+                seismic=seismic))
+            self.assertEqual(shown["table"], "\n".join(native["table"].splitlines()[:3]))
+            self.assertDrawn("wall-drawing", native["drawings"][0])
+            self.screenshots(shots)
+
+    def test_wall_file_through_the_file_input(self):
+        # The examples' walls (one no-check), then a file whose second wall
+        # has a typo: the first keeps its row.
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                               "examples", "walls.toml")) as f:
+            examples = f.read()
+        typo = examples.split("[[wall]]")[0] + "[[wall]]" + examples.split("[[wall]]")[2] + \
+            '[[wall]]\ntitle = "typo"\nheight = 4.0\n[wall.water]\ndepth = 1.0\nkh = 0.1\n'
+        for name, text in (("walls.toml", examples), ("WALLS.DAT", typo)):
+            with self.subTest(name=name):
+                native = self.native_walls(name, text)
+                self.run_wall_file(native["path"])
+                shown = self.file_shown()
+                table = native["table"].splitlines()
+                rows = self.wall_table_rows()
+                self.assertEqual(len(rows), len(table) - 3)
+                for row, line in zip(rows, table[2:]):
+                    cells = line.split(None, 16)
+                    self.assertEqual(row[0], cells[1])
+                    self.assertEqual(row[2:16], cells[2:16])
+                    flags = cells[16] if len(cells) > 16 else "none"
+                    self.assertEqual(row[16], flags)
+                counts = re.findall(r"\d+", table[-1])[:2]
+                self.assertEqual(re.findall(r"\d+", shown["summary"])[:2], counts)
+                errors = [e[1] for e in shown["errors"]]
+                self.assertEqual(["wedge-check: " + e for e in errors],
+                                 [e for e in native["stderr"].splitlines() if e])
+                _, csv = self.download("#file-csv-link")
+                self.assertSameWallCsv(csv, native["csv"])
+                # The drawing of each wall chosen.
+                for number in range(1, len(rows) + 1):
+                    self.browser.evaluate(f"""(() => {{
+                        const choice = document.getElementById("wall-choice");
+                        choice.value = "{number}";
+                        choice.dispatchEvent(new Event("change"));
+                    }})()""")
+                    self.browser.wait_for(f"""(() => {{
+                        const img = document.querySelector("#wall-file-drawing img");
+                        return img && img.complete && img.alt.includes("wall {number} ");
+                    }})()""")
+                    self.assertDrawn("wall-file-drawing", native["drawings"][number - 1])
+        self.screenshots("wall-file")
 
 def main():
     global WEB_DIR, PROGRAMS_DIR, OUTPUT_DIR

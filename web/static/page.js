@@ -360,6 +360,406 @@
     figure.append(img, caption);
   }
 
+  // ---- a wall as drawn ---------------------------------------------------
+
+  // The rows a user adds and removes: each row's values by their keys in
+  // the wall file, with the value a new row starts with.
+  const kWallRows = {
+    ground: {label: "ground point", keys: [["x", "x from C", "length"], ["y", "y from C", "length"]],
+             start: ["", ""]},
+    strip: {label: "strip load", keys: [["from", "from", "length"], ["to", "to", "length"],
+                                        ["pressure", "pressure", "pressure"]],
+            start: ["", "inf", ""]},
+    line: {label: "line load", keys: [["at", "at", "length"], ["load", "load", "force"]],
+           start: ["", ""]},
+  };
+  const kWallUnits = {
+    US: {length: "ft", pressure: "ksf", force: "k/ft"},
+    SI: {length: "m", pressure: "kPa", force: "kN/m"},
+  };
+
+  // What each figure of a wall is.
+  const kWallFigures = {
+    MAX_P: "the largest active thrust over planes through the heel, along the wall friction",
+    MAX_PAH: "its horizontal part",
+    MAX_PAV: "its vertical part, downward on the wall",
+    PLANE: "the critical plane, from the horizontal",
+    PLANE_X: "where the critical plane meets the ground: x from C",
+    PLANE_Y: "where the critical plane meets the ground: y from C",
+    ARM: "height of the thrust's resultant above the heel",
+    MAX_MOT: "MAX_PAH times ARM",
+    WATER_PAH: "the water's horizontal force on the back",
+    WATER_ARM: "its height above the heel",
+    TOTAL_PAH: "MAX_PAH and the water's force",
+    TOTAL_MOT: "MAX_MOT and the water's moment",
+    CLOSED_PAH: "the closed form's horizontal thrust for the same wall",
+  };
+
+  let wallFileUrl = null;
+  let wallDrawingUrl = null;
+  let wallNumber = 0;
+  let wallSent = null;  // the text, name and field of each line of the latest wall sent
+
+  function wallUnits() {
+    return document.querySelector('input[name="wall-units"]:checked').value;
+  }
+
+  function showWallUnitLabels() {
+    const units = wallUnits().toLowerCase();
+    for (const el of $("wall-form").querySelectorAll("[data-us]")) {
+      el.textContent = el.dataset[units];
+    }
+  }
+
+  function addWallRow(kind, values) {
+    const spec = kWallRows[kind];
+    const rows = $("w-" + kind).querySelector(".rows");
+    const row = document.createElement("div");
+    row.className = "wall-row";
+    const units = kWallUnits[wallUnits()];
+    spec.keys.forEach(([key, words, unit], i) => {
+      const label = document.createElement("label");
+      label.className = "row-value";
+      label.append(words + " ");
+      const input = document.createElement("input");
+      input.type = "text";
+      input.autocomplete = "off";
+      input.spellcheck = false;
+      input.dataset.key = key;
+      input.value = values ? values[i] : spec.start[i];
+      const unitText = document.createElement("span");
+      unitText.className = "unit";
+      unitText.dataset.us = kWallUnits.US[unit];
+      unitText.dataset.si = kWallUnits.SI[unit];
+      unitText.textContent = units[unit];
+      label.append(input, " ", unitText);
+      row.appendChild(label);
+    });
+    const remove = document.createElement("button");
+    remove.type = "button";
+    remove.className = "remove-row";
+    remove.textContent = "Remove";
+    remove.addEventListener("click", () => {
+      row.remove();
+      numberWallRows(kind);
+    });
+    const error = document.createElement("p");
+    error.className = "field-error";
+    error.hidden = true;
+    row.append(remove, error);
+    rows.appendChild(row);
+    numberWallRows(kind);
+    return row;
+  }
+
+  function numberWallRows(kind) {
+    const rows = $("w-" + kind).querySelectorAll(".wall-row");
+    rows.forEach((row, i) => {
+      row.querySelector(".remove-row").setAttribute(
+          "aria-label", "Remove " + kWallRows[kind].label + " " + (i + 1));
+    });
+  }
+
+  // A text as a TOML basic string: JSON's escapes are TOML's, but for DEL.
+  function tomlString(text) {
+    return JSON.stringify(text).replace(/\x7f/g, "\\u007F");
+  }
+
+  // The wall file the form describes, composed of the texts as typed: the
+  // reader's errors are then the file's, and each line of the file knows
+  // the field it came from.
+  function composeWall() {
+    const lines = [];
+    const places = [];
+    const add = (line, place) => {
+      lines.push(line);
+      places.push(place || null);
+    };
+    const value = (id) => $(id).value.trim();
+    const field = (id) => $(id).closest("[data-key]");
+    add("# A wall typed in wedge's page.");
+    add("units = " + tomlString(wallUnits()));
+    add("");
+    add("[[wall]]");
+    add("title = " + tomlString($("w-title").value), field("w-title"));
+    for (const key of ["height", "batter"]) add(key + " = " + value("w-" + key), field("w-" + key));
+    const friction = value("w-wall_friction");
+    add("wall_friction = " + (friction === "slope" ? '"slope"' : friction),
+        field("w-wall_friction"));
+    add("[wall.soil]");
+    add("unit_weight = " + value("w-unit_weight"), field("w-unit_weight"));
+    if (value("w-saturated_unit_weight") !== "") {
+      add("saturated_unit_weight = " + value("w-saturated_unit_weight"),
+          field("w-saturated_unit_weight"));
+    }
+    add("friction_angle = " + value("w-friction_angle"), field("w-friction_angle"));
+    const ground = $("w-ground").querySelectorAll(".wall-row");
+    if (ground.length > 0) {
+      add("[wall.ground]", $("w-ground"));
+      add("points = [", $("w-ground"));
+      for (const row of ground) {
+        const [x, y] = [...row.querySelectorAll("input")].map((i) => i.value.trim());
+        add("  [" + x + ", " + y + "],", row);
+      }
+      add("]", $("w-ground"));
+    }
+    for (const kind of ["strip", "line"]) {
+      for (const row of $("w-" + kind).querySelectorAll(".wall-row")) {
+        add("[[wall." + kind + "]]", row);
+        for (const input of row.querySelectorAll("input")) {
+          add(input.dataset.key + " = " + input.value.trim(), row);
+        }
+      }
+    }
+    if ($("w-water").checked) {
+      add("[wall.water]", $("w-water-part"));
+      add("depth = " + value("w-water_depth"), field("w-water_depth"));
+      if (value("w-water_unit_weight") !== "") {
+        add("unit_weight = " + value("w-water_unit_weight"), field("w-water_unit_weight"));
+      }
+    }
+    if ($("w-seismic").checked) {
+      add("[wall.seismic]", $("w-seismic-part"));
+      add("kh = " + value("w-kh"), field("w-kh"));
+      add("kv = " + value("w-kv"), field("w-kv"));
+      add("load_inertia = " + ($("w-load_inertia").checked ? "true" : "false"),
+          field("w-load_inertia"));
+    }
+    return {text: lines.join("\n") + "\n", places: places};
+  }
+
+  function clearWallErrors() {
+    for (const el of $("wall-form").querySelectorAll(".field-error")) {
+      el.textContent = "";
+      el.hidden = true;
+    }
+    for (const el of $("wall-form").querySelectorAll('[aria-invalid="true"]')) {
+      el.removeAttribute("aria-invalid");
+    }
+  }
+
+  function hideWallResults() {
+    $("wall-results").hidden = true;
+    $("wall-figures").tBodies[0].replaceChildren();
+    $("wall-flags").replaceChildren();
+    $("wall-drawing").replaceChildren();
+    $("wall-check-table").textContent = "";
+    if (wallFileUrl) URL.revokeObjectURL(wallFileUrl);
+    if (wallDrawingUrl) URL.revokeObjectURL(wallDrawingUrl);
+    wallFileUrl = wallDrawingUrl = null;
+  }
+
+  function solveWall(event) {
+    event.preventDefault();
+    if (!solver) return;
+    wallNumber += 1;
+    const name = $("w-file-name").value.trim();
+    wallSent = Object.assign(composeWall(), {name: name});
+    solver.postMessage({type: "walls", number: wallNumber, text: wallSent.text,
+                        name: name === "" ? "wall.toml" : name});
+  }
+
+  // The reader's error at the field its line came from: the place, the key
+  // and the reason, as wedge-check gives them.
+  function showWallError(error) {
+    const place = wallSent.places[error.line - 1];
+    const where = place || $("wall-form");
+    const message = (place && place.querySelector(":scope > .field-error")) || $("w-file-error");
+    for (const input of place ? place.querySelectorAll("input") : []) {
+      input.setAttribute("aria-invalid", "true");
+    }
+    message.textContent = (error.key ? error.key + ": " : "") + given(error.reason) +
+                          " (line " + error.line + ", column " + error.column +
+                          " of the wall file)";
+    message.hidden = false;
+    const first = where.querySelector("input") || $("wall-solve");
+    first.focus();
+  }
+
+  function onWallSolved(message) {
+    if (message.number !== wallNumber) return;
+    clearWallErrors();
+    hideWallResults();
+    let answer;
+    try {
+      answer = JSON.parse(message.answer);
+    } catch (e) {
+      setStatus("The solver failed on this wall: " + given(message.reason), "error");
+      return;
+    }
+    const name = wallSent.name;
+    if (answer.error || name === "") {
+      if (answer.error) showWallError(answer.error);
+      if (name === "") {
+        $("w-file-name").setAttribute("aria-invalid", "true");
+        $("e-w-file-name").textContent = "Type a name for the wall file.";
+        $("e-w-file-name").hidden = false;
+        if (!answer.error) $("w-file-name").focus();
+      }
+      setStatus("Nothing was solved: mend the value marked in the wall's form.", "error");
+      return;
+    }
+    const wall = (answer.walls || [])[0] || {};
+    showWallFigures(wall, answer);
+    wallFileUrl = URL.createObjectURL(new Blob([wallSent.text], {type: "application/toml"}));
+    const link = $("wall-file-link");
+    link.href = wallFileUrl;
+    link.download = name;
+    link.textContent = "Download the wall file " + name;
+    wallDrawingUrl = showSvg($("wall-drawing"), message.svg,
+                             "Drawing of the wall, its ground, loads, water, the critical plane " +
+                             "and its thrust, as wedge-check draws it");
+    $("wall-results").hidden = false;
+    showScrollCues();
+    setStatus("Solved the wall.", "");
+  }
+
+  function showWallFigures(wall, answer) {
+    const body = $("wall-figures").tBodies[0];
+    for (const f of wall.figures || []) {
+      const row = body.insertRow();
+      const name = document.createElement("th");
+      name.scope = "row";
+      name.textContent = f.name;
+      const what = document.createElement("span");
+      what.className = "meaning";
+      let words = kWallFigures[f.name] || "";
+      if (f.name === "CLOSED_PAH" && wall.closed_form) words += " (" + wall.closed_form + ")";
+      name.appendChild(what);
+      row.appendChild(name);
+      const value = row.insertCell();
+      const unit = row.insertCell();
+      value.className = "figure";
+      unit.className = "unit";
+      if (f.text === "-") {
+        value.textContent = "none";
+        value.classList.add("none");
+        words += wall.no_check ? "" :
+                 f.name === "CLOSED_PAH" ? " (none: no closed form holds for this wall)" :
+                 f.name === "WATER_ARM" ? " (none: no water presses on the back)" :
+                 " (none: no plane needs holding)";
+      } else {
+        value.textContent = given(f.text);
+      }
+      what.textContent = words;
+      unit.textContent = f.unit;
+    }
+    const noCheck = $("wall-no-check");
+    noCheck.hidden = !wall.no_check;
+    noCheck.textContent = wall.no_check ? "no-check: " + wall.no_check : "";
+    const list = $("wall-flags");
+    const flags = wall.flags || [];
+    if (flags.length === 0) {
+      const item = document.createElement("li");
+      item.className = "no-flag";
+      item.textContent = "No flag.";
+      list.appendChild(item);
+    }
+    for (const flag of flags) {
+      const item = document.createElement("li");
+      const flagName = document.createElement("strong");
+      flagName.className = "flag-name";
+      flagName.textContent = given(flag.name);
+      const meaning = document.createElement("p");
+      meaning.className = "meaning";
+      meaning.textContent = given(flag.meaning);
+      item.append(flagName, meaning);
+      list.appendChild(item);
+    }
+    $("wall-check-table").textContent =
+        given(answer.heading).replace(/\n+$/, "") + "\n" + given(wall.row).replace(/\n+$/, "");
+  }
+
+  // An SVG as an image of its own document in `figure`; returns its URL.
+  function showSvg(figure, svg, alt) {
+    figure.replaceChildren();
+    if (typeof svg !== "string" || svg === "") {
+      figure.textContent = "No drawing came with this answer.";
+      return null;
+    }
+    const url = URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"}));
+    const img = document.createElement("img");
+    img.addEventListener("load", showScrollCues);
+    img.src = url;
+    img.alt = alt;
+    const caption = document.createElement("figcaption");
+    const full = document.createElement("a");
+    full.href = url;
+    full.target = "_blank";
+    full.rel = "noopener";
+    full.textContent = "Open the drawing on its own";
+    caption.appendChild(full);
+    figure.append(img, caption);
+    return url;
+  }
+
+  // A wall file's first wall into the form: its values as the core reads
+  // them, each as the shortest text of its number.
+  function openWallFile() {
+    const file = $("w-open").files[0];
+    if (!file || !solver) return;
+    wallNumber += 1;
+    solver.postMessage({type: "wall-open", number: wallNumber, file: file});
+  }
+
+  function onWallOpened(message) {
+    if (message.number !== wallNumber) return;
+    const note = $("w-open-error");
+    let fields;
+    try {
+      fields = JSON.parse(message.answer);
+    } catch (e) {
+      fields = {error: {reason: given(message.reason)}};
+    }
+    if (fields.error) {
+      const e = fields.error;
+      note.textContent = "The wall file does not open in the form: " +
+          (e.key ? e.key + ": " : "") + given(e.reason) +
+          (e.line ? " (line " + e.line + ", column " + e.column + ")" : "") + ".";
+      note.hidden = false;
+      return;
+    }
+    note.hidden = true;
+    clearWallErrors();
+    hideWallResults();
+    document.querySelector('input[name="wall-units"][value="' + fields.units + '"]').checked = true;
+    for (const key of ["height", "batter", "wall_friction", "unit_weight",
+                       "saturated_unit_weight", "friction_angle"]) {
+      $("w-" + key).value = fields[key];
+    }
+    $("w-title").value = fields.title;
+    $("w-file-name").value = message.name;
+    for (const kind of Object.keys(kWallRows)) {
+      $("w-" + kind).querySelector(".rows").replaceChildren();
+      for (const values of fields[kind]) addWallRow(kind, values);
+    }
+    $("w-water").checked = fields.water !== null;
+    $("w-water_depth").value = fields.water ? fields.water.depth : "";
+    $("w-water_unit_weight").value = fields.water ? fields.water.unit_weight : "";
+    $("w-seismic").checked = fields.seismic !== null;
+    $("w-kh").value = fields.seismic ? fields.seismic.kh : "";
+    $("w-kv").value = fields.seismic ? fields.seismic.kv : "";
+    $("w-load_inertia").checked = fields.seismic ? fields.seismic.load_inertia : true;
+    showWallUnitLabels();
+    setStatus("Opened the wall file " + message.name + " in the form: Solve to solve it.", "");
+  }
+
+  function startWallForm() {
+    $("w-open").addEventListener("change", openWallFile);
+    $("wall-form").addEventListener("submit", solveWall);
+    for (const radio of document.querySelectorAll('input[name="wall-units"]')) {
+      radio.addEventListener("change", showWallUnitLabels);
+    }
+    for (const button of $("wall-form").querySelectorAll(".add-row")) {
+      button.addEventListener("click", () => {
+        addWallRow(button.dataset.rows).querySelector("input").focus();
+      });
+    }
+    addWallRow("ground", ["3.75", "0.9375"]);
+    addWallRow("strip", ["3.75", "inf", "1.5"]);
+    showWallUnitLabels();
+  }
+
   // ---- a file of problems ----------------------------------------------
 
   const fileRun = {
@@ -370,6 +770,11 @@
     page: 0,
     reportUrl: null,
     csvUrl: null,
+    kind: "problems",  // or "walls", for a wall file
+    file: null,
+    drawingUrl: null,
+    drawing: 0,  // the number of the latest drawing asked for
+    reportNote: "",  // the downloads' note of a fixed-column run
   };
 
   function revokeFileUrls() {
@@ -390,6 +795,18 @@
     fileRun.flagged = [];
     fileRun.errors = 0;
     fileRun.page = 0;
+    fileRun.kind = "problems";
+    fileRun.file = file;
+    fileRun.drawing += 1;
+    $("file-report-units").textContent = fileRun.reportNote;
+    $("file-errors").querySelector("h3").textContent = fileRun.errorsHeading;
+    $("file-errors").querySelector(".hint").textContent = fileRun.errorsHint;
+    $("file-table").hidden = false;
+    $("wall-table").hidden = true;
+    $("wall-file-drawing-part").hidden = true;
+    $("wall-file-drawing").replaceChildren();
+    if (fileRun.drawingUrl) URL.revokeObjectURL(fileRun.drawingUrl);
+    fileRun.drawingUrl = null;
     $("file-results").dataset.state = "running";
     $("file-results").dataset.units = units;
     for (const el of $("file-table").querySelectorAll("[data-unit]")) {
@@ -468,9 +885,91 @@
                    otherCounts() + " The report and the CSV below hold those problems only.",
                    true, "stopped");
       }
+    } else if (message.type === "walls") {
+      showWallFile(message);
     } else if (message.type === "failed") {
       finishFile("The run failed: " + given(message.reason), true);
     }
+  }
+
+  // A wall file, read whole and checked as wedge-check checks it: its walls'
+  // rows, the reader's error where it stopped, the CSV, and the drawing of
+  // the wall chosen.
+  function showWallFile(message) {
+    let answer;
+    try {
+      answer = JSON.parse(message.answer);
+    } catch (e) {
+      finishFile("The run failed: the solver's answer does not read.", true);
+      return;
+    }
+    fileRun.kind = "walls";
+    $("file-table").hidden = true;
+    $("wall-table").hidden = false;
+    const labels = answer.unit_labels || {};
+    for (const el of $("wall-table").querySelectorAll("[data-wall]")) {
+      el.textContent = given(labels[el.dataset.wall]);
+    }
+    const walls = answer.walls || [];
+    const rows = walls.map((wall) => JSON.stringify(
+        [String(wall.number), wall.title || ""]
+            .concat((wall.figures || []).map((f) => f.text))
+            .concat([wall.closed_form || "-", (wall.flags || []).map((f) => f.name).join(";"),
+                     wall.no_check || ""])));
+    const flagged = [];
+    walls.forEach((wall, i) => {
+      if ((wall.flags || []).length > 0) flagged.push(i);
+    });
+    addRows(rows, flagged);
+    $("file-errors").querySelector("h3").textContent = "Where the wall file does not read";
+    $("file-errors").querySelector(".hint").textContent =
+        "The file is read no further; the walls before keep their results.";
+    if (answer.error) {
+      const e = answer.error;
+      addErrors([{line: e.line, column: e.column,
+                  reason: (e.key ? e.key + ": " : "") + given(e.reason),
+                  message: e.message}]);
+    }
+    $("file-report-link").hidden = true;
+    const csv = $("file-csv-link");
+    fileRun.csvUrl = URL.createObjectURL(message.csv);
+    csv.href = fileRun.csvUrl;
+    csv.download = message.csvName;
+    csv.textContent = "Download the CSV " + message.csvName;
+    csv.hidden = false;
+    $("file-downloads").hidden = false;
+    $("file-report-units").textContent =
+        "The table and the CSV are wedge-check's for a wall file, in the units it names (" +
+        (answer.units === "si" ? "SI" : "US") + "): wedge itself reads no wall file.";
+    const choice = $("wall-choice");
+    choice.replaceChildren();
+    for (const wall of walls) {
+      const option = document.createElement("option");
+      option.value = String(wall.number);
+      option.textContent = wall.number + (wall.title ? ": " + wall.title : "");
+      choice.appendChild(option);
+    }
+    $("wall-file-drawing-part").hidden = walls.length === 0;
+    if (walls.length > 0) drawFileWall();
+    const count = walls.length + (walls.length === 1 ? " wall" : " walls");
+    finishFile(count + " checked, " + flagged.length + " flagged" +
+               (answer.error ? "; the file does not read past line " + answer.error.line + "." : "."),
+               Boolean(answer.error));
+  }
+
+  function drawFileWall() {
+    if (!solver || !fileRun.file) return;
+    fileRun.drawing += 1;
+    solver.postMessage({type: "wall-drawing", file: fileRun.file, drawing: fileRun.drawing,
+                        number: Number($("wall-choice").value)});
+  }
+
+  function onFileWallDrawn(message) {
+    if (fileRun.kind !== "walls" || message.drawing !== fileRun.drawing) return;
+    if (fileRun.drawingUrl) URL.revokeObjectURL(fileRun.drawingUrl);
+    fileRun.drawingUrl = showSvg($("wall-file-drawing"), message.svg,
+                                 "Drawing of wall " + message.number + " of the file, as " +
+                                 "wedge-check draws it");
   }
 
   // A link only for an output the browser kept whole; for one it did not,
@@ -590,17 +1089,20 @@
     const count = indices ? indices.length : fileRun.rows.length;
     const pages = Math.max(1, Math.ceil(count / kRowsPerPage));
     fileRun.page = Math.min(fileRun.page, pages - 1);
-    const body = $("file-table").tBodies[0];
+    const table = fileRun.kind === "walls" ? $("wall-table") : $("file-table");
+    const body = table.tBodies[0];
     const rows = [];
     const first = fileRun.page * kRowsPerPage;
     for (let i = first; i < Math.min(count, first + kRowsPerPage); ++i) {
-      rows.push(tableRow(fileRun.rows[indices ? indices[i] : i]));
+      const packed = fileRun.rows[indices ? indices[i] : i];
+      rows.push(fileRun.kind === "walls" ? wallTableRow(packed) : tableRow(packed));
     }
     if (rows.length === 0) {
       const tr = document.createElement("tr");
       const td = document.createElement("td");
-      td.colSpan = 9;
-      td.textContent = indices ? "No flagged problem." : "No problem solved yet.";
+      td.colSpan = table.tHead.rows[0].cells.length;
+      td.textContent = fileRun.kind === "walls" ? (indices ? "No flagged wall." : "No wall read.") :
+                       indices ? "No flagged problem." : "No problem solved yet.";
       tr.appendChild(td);
       rows.push(tr);
     }
@@ -641,6 +1143,28 @@
     return tr;
   }
 
+  function wallTableRow(packed) {
+    const cells = JSON.parse(packed);
+    const noCheck = cells.pop();
+    const flags = cells.pop();
+    const tr = document.createElement("tr");
+    const head = document.createElement("th");
+    head.scope = "row";
+    head.textContent = given(cells[0]);
+    tr.appendChild(head);
+    cells.slice(1).forEach((text, i) => {
+      const td = tr.insertCell();
+      td.textContent = i === 0 ? text : given(text);
+      td.className = i === 0 ? "title" : "figure";
+    });
+    const td = tr.insertCell();
+    td.className = "flags";
+    td.textContent = (flags ? flags.split(";").join(" ") : "none") +
+                     (noCheck ? " (" + noCheck + ")" : "");
+    if (flags) tr.className = "flagged";
+    return tr;
+  }
+
   function goToPage(which) {
     const indices = shownRows();
     const count = indices ? indices.length : fileRun.rows.length;
@@ -673,6 +1197,11 @@
       $("page-" + which).addEventListener("click", () => goToPage(which));
     }
     showUnitLabels();
+    startWallForm();
+    fileRun.reportNote = $("file-report-units").textContent;
+    fileRun.errorsHeading = $("file-errors").querySelector("h3").textContent;
+    fileRun.errorsHint = $("file-errors").querySelector(".hint").textContent;
+    $("wall-choice").addEventListener("change", drawFileWall);
     window.addEventListener("resize", showScrollCues);
 
     solver = new Worker("worker.js");
@@ -683,12 +1212,20 @@
         kNames = valueLabels.names;
         showUnitLabels();
         $("solve").disabled = false;
+        $("wall-solve").disabled = false;
+        $("w-open").disabled = false;
         $("file-input").disabled = false;
         setStatus("Ready.", "");
         document.body.dataset.ready = "yes";
         performance.mark("wedge-ready");
       } else if (message.type === "solved") {
         onSolved(message);
+      } else if (message.type === "walls-solved") {
+        onWallSolved(message);
+      } else if (message.type === "wall-opened") {
+        onWallOpened(message);
+      } else if (message.type === "wall-drawn") {
+        onFileWallDrawn(message);
       } else if (message.type === "failed") {
         setStatus("The solver could not be started: " + given(message.reason), "error");
       }

@@ -198,8 +198,24 @@ function csvName(inputName) {
 // the outputs of the problems done.
 let stopAsked = false;
 
+// A wall file is read whole, as wedge-check reads one: it holds walls, not
+// millions of problems.
+async function solveWallFile(module, file) {
+  const answer = module.solveWalls(new Uint8Array(await file.arrayBuffer()), file.name);
+  const csv = new Blob([JSON.parse(answer).csv], {type: "text/csv"});
+  postMessage({type: "walls", answer: answer, csv: csv, csvName: csvName(file.name)});
+}
+
+// The files whose first bytes say so are wall files, as wedge-check tells.
+const kHeadBytes = 4096;
+
 async function solveFile(file, units, clock, outputs) {
   const module = await core;
+  const head = new Uint8Array(await file.slice(0, kHeadBytes).arrayBuffer());
+  if (module.isWallFile(file.name, head)) {
+    await solveWallFile(module, file);
+    return;
+  }
   const run = new module.FileRun(file.name, units, clock);
   const {report, csv} = await openOutputs(outputs);
   const take = async () => {
@@ -254,6 +270,31 @@ onmessage = (event) => {
       postMessage({type: "solved", number: message.number, answer: answer});
     }).catch((error) => {
       postMessage({type: "solved", number: message.number, answer: "",
+                   reason: String(error && error.message ? error.message : error)});
+    });
+    return;
+  }
+  if (message.type === "walls" || message.type === "wall-drawing" ||
+      message.type === "wall-open") {
+    core.then(async (module) => {
+      if (message.type === "wall-open") {
+        const bytes = new Uint8Array(await message.file.arrayBuffer());
+        postMessage({type: "wall-opened", number: message.number, name: message.file.name,
+                     answer: module.wallFormFields(bytes, 1)});
+      } else if (message.type === "walls") {
+        const answer = module.solveWalls(message.text, message.name);
+        const svg = JSON.parse(answer).error ? "" : module.wallDrawing(message.text, message.name, 1);
+        postMessage({type: "walls-solved", number: message.number, answer: answer, svg: svg});
+      } else {
+        const bytes = new Uint8Array(await message.file.arrayBuffer());
+        postMessage({type: "wall-drawn", drawing: message.drawing, number: message.number,
+                     svg: module.wallDrawing(bytes, message.file.name, message.number)});
+      }
+    }).catch((error) => {
+      const answers = {"walls": "walls-solved", "wall-drawing": "wall-drawn",
+                       "wall-open": "wall-opened"};
+      postMessage({type: answers[message.type],
+                   number: message.number, drawing: message.drawing, answer: "", svg: "",
                    reason: String(error && error.message ? error.message : error)});
     });
     return;

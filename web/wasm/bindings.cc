@@ -1,7 +1,9 @@
 // The page's entry points into the core, bound for JavaScript: solveForm for
-// one problem typed in the form and FileRun for a file of problems. Texts
-// come in as JavaScript strings and go back as JSON; the bytes of a file go
-// both ways as Uint8Arrays. No number is computed here.
+// one problem typed in the form, FileRun for a file of problems, and
+// solveWalls, wallDrawing, wallFormFields and isWallFile for wall files (the
+// wall form's wall is the text of one). Texts come in as JavaScript strings
+// and go back as JSON; the bytes of a file go both ways as Uint8Arrays. No
+// number is computed here.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -11,6 +13,7 @@
 
 #include "web/file_run.h"
 #include "web/page_answers.h"
+#include "web/wall_answers.h"
 
 namespace wedge::web {
 
@@ -35,6 +38,24 @@ std::string solve_form_js(const val& fields, const std::string& units,
                           const std::string& title, const val& clock) {
   return solve_form(emscripten::vecFromJSArray<std::string>(fields),
                     units_of(units), title, clock_of(clock));
+}
+
+// A wall file's bytes come in as a Uint8Array, its name as a string.
+std::string solve_walls_js(const std::string& bytes, const std::string& name) {
+  return solve_walls(bytes, name);
+}
+
+std::string wall_drawing_js(const std::string& bytes, const std::string& name,
+                            int number) {
+  return wall_drawing_svg(bytes, name, number);
+}
+
+std::string wall_form_fields_js(const std::string& bytes, int number) {
+  return wall_form_fields(bytes, number);
+}
+
+bool is_wall_file_js(const std::string& name, const std::string& head) {
+  return is_wall_file_named(name, head);
 }
 
 // A copy of `bytes` as a Uint8Array that JavaScript owns.
@@ -67,6 +88,10 @@ class FileRunJs {
 EMSCRIPTEN_BINDINGS(wedge) {
   emscripten::function("solveForm", &solve_form_js);
   emscripten::function("valueLabels", &value_labels_json);
+  emscripten::function("solveWalls", &solve_walls_js);
+  emscripten::function("wallDrawing", &wall_drawing_js);
+  emscripten::function("isWallFile", &is_wall_file_js);
+  emscripten::function("wallFormFields", &wall_form_fields_js);
   emscripten::class_<FileRunJs>("FileRun")
       .constructor<const std::string&, const std::string&, const val&>()
       .function("feed", &FileRunJs::feed)
