@@ -17,8 +17,13 @@ namespace wedge::check {
 
 namespace {
 
+// A wall file is read whole before it is parsed; one larger than this is
+// no wall file (a device or a FIFO that never ends, say).
+constexpr std::size_t kMaxWallFileBytes = std::size_t{64} << 20;
+
 // Reads what is left of `fd` into `text`. Returns 0, the errno of a refused
-// read, or EINTR where a stop signal ended a wait.
+// read, EINTR where a stop signal ended a wait, or EFBIG after
+// kMaxWallFileBytes.
 int read_to_end(int fd, std::string& text) {
   struct stat st;
   const bool may_wait = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
@@ -29,6 +34,7 @@ int read_to_end(int fd, std::string& text) {
     if (got == 0) return 0;
     if (got > 0) {
       text.append(block, static_cast<std::size_t>(got));
+      if (text.size() > kMaxWallFileBytes) return EFBIG;
     } else if (errno != EINTR) {
       return errno;
     } else if (stop_requested()) {
@@ -66,7 +72,10 @@ void check_wall_file(const InputRun& run, std::size_t index,
   std::string text;
   if (const int error = read_to_end(fd, text); error != 0) {
     if (error == EINTR && stop_requested()) return;
-    run.outputs.print_error(name + ": " + strerror(error));
+    run.outputs.print_error(
+        name + ": " +
+        (error == EFBIG ? "over 64 MiB, too large for a wall file; not checked"
+                        : std::string(strerror(error))));
     ++run.tally.failed_inputs;
     return;
   }
