@@ -675,13 +675,15 @@ def main(argv):
     run_programs(everything, wedge, wedge_check)
     wall_groups = walls.closed_form_groups()
     wall_cases = walls.published_rows(docs)
+    wall_coefficients = walls.coefficient_rows(cases, TABLE_H, TABLE_GAMMA)
     walls.run_walls([r for g in wall_groups.values() for r in g]
-                    + wall_cases, wedge_check)
+                    + wall_cases + wall_coefficients, wedge_check)
     data["wall_case"] = [r.case for r in wall_cases]
 
     out = Failures()
     doc = write_document(docs, data, sources, published, closed, friction,
-                         surcharge, out, wall_groups, wall_cases)
+                         surcharge, out, wall_groups, wall_cases,
+                         wall_coefficients)
     with open(os.path.join(docs, "verification.md"), "w",
               encoding="utf-8") as f:
         f.write(doc)
@@ -793,7 +795,7 @@ def line_load_figure(docs, rows):
     return "![A line load on level ground](figures/%s)" % name
 
 
-def walls_section(docs, groups, cases, sources, out):
+def walls_section(docs, groups, cases, coefficients, sources, out):
     """The section of wall files: each closed form of docs/walls.md over
     its grid, and the published walls."""
     tol = ("Tolerance: %g %% in a thrust and %g %% in a height (the engine "
@@ -928,12 +930,31 @@ def walls_section(docs, groups, cases, sources, out):
         lines += walls.published_table(cases, sources, out)
     else:
         lines += ["No case of this kind is included.", ""]
+    lines += [
+        "### 5.7 Published coefficients with a wall friction, as walls",
+        "",
+        wrap("The coefficients of section 1 that carry a wall friction of "
+             "their own (a vertical back and level ground), fed as walls "
+             "with that wall friction rather than as problems with BETA = "
+             "delta: a wall %g ft high of %g k/ft3, and the thrust along "
+             "the wall friction P = 0.5 GAMMA H^2 K set beside MAX_P. "
+             "Without wedge's search to allow for, each is held to half a "
+             "unit of the last digit of K as printed, plus %g %%."
+             % (TABLE_H, TABLE_GAMMA, walls.COEFFICIENT_MARGIN)),
+        "",
+    ]
+    if coefficients:
+        lines += walls.coefficient_table(coefficients, sources, out)
+    else:
+        lines += ["No case of this kind is included."]
+    lines.append("")
     return lines
 
 
 def write_document(docs, data, sources, published, closed, friction,
-                   surcharge, out, wall_groups, wall_cases):
-    used = {c["source"] for c in data["case"] + data["wall_case"]}
+                   surcharge, out, wall_groups, wall_cases,
+                   wall_coefficients):
+    used = {c["source"] for c in data["case"]}
     lines = [
         "# Verification manual",
         "",
@@ -949,7 +970,7 @@ def write_document(docs, data, sources, published, closed, friction,
              "gives, the differences, and a verdict against a tolerance "
              "stated for that case with its reason."),
         "",
-        wrap(tally(data, {c["source"] for c in data["case"]})
+        wrap(tally(data, used)
              + "; %d closed-form problems; %d published walls from %d "
              "sources (section 5.6, some of them cases above fed again as "
              "walls) and %d closed-form walls."
@@ -1122,7 +1143,8 @@ def write_document(docs, data, sources, published, closed, friction,
                      "closed-form or published PAH, k/ft",
                      surcharge + published["limitation"]), ""]
 
-    lines += walls_section(docs, wall_groups, wall_cases, sources, out)
+    lines += walls_section(docs, wall_groups, wall_cases, wall_coefficients,
+                           sources, out)
 
     lines += [
         "## Regenerating",

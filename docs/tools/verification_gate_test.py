@@ -151,33 +151,42 @@ class ToleranceGate(unittest.TestCase):
                     self.assertIn(text, manual)
 
     def test_published_walls_against_their_bands(self):
-        # (what, lines of the case before its wall, its published values,
-        # status, text in the error output, text in the manual)
+        # (what, the problems' case, the published wall's lines before its
+        # wall, its published values, status, text in the error output, text
+        # in the manual)
+        level = COEFFICIENT + 'K = "0.3333"\n'
         table = [
-            ("thrust and its horizontal part, within", "",
+            ("thrust and its horizontal part, within", level, "",
              'K = "0.2973"\nP = 7.1355\nPAH = 6.7052\n', 0, None,
              "| GATE-W | K = 0.2973; P = 7.1355; PAH = 6.7052 | MAX_P |"),
-            ("horizontal part 0.1 % high, just outside its 0.05 %", "",
-             'K = "0.2973"\nP = 7.1355\nPAH = 6.7119\n', 1,
+            ("horizontal part 0.1 % high, just outside its 0.05 %", level,
+             "", 'K = "0.2973"\nP = 7.1355\nPAH = 6.7119\n', 1,
              "outside tolerance: GATE-W: outside (MAX_PAH)", None),
-            ("the thrust from K alone, 0.6 % high, outside", "",
+            ("the thrust from K alone, 0.6 % high, outside", level, "",
              'K = "0.2990"\n', 1,
              "outside tolerance: GATE-W: outside (MAX_P)", "MAX_P from K"),
-            ("the same, explained",
+            ("the same, explained", level,
              'explanation = "the coefficient is misprinted"\n',
              'K = "0.2990"\n', 0, None,
              "Note on GATE-W: the coefficient is misprinted"),
+            # 0.05 % high: within the problem's 0.13 %, outside the wall's
+            # half a unit of the fifth decimal plus 0.01 %.
+            ("a coefficient with wall friction, outside only as a wall",
+             COEFFICIENT + 'K = "0.29745"\ndelta = 20.0\n', "",
+             'K = "0.2973"\n', 1,
+             "outside tolerance: GATE-1-wall: outside (MAX_P)", None),
         ]
-        for what, head, published, status, error, text in table:
+        for what, cases, head, published, status, error, text in table:
             with self.subTest(what):
                 code, stderr, manual = run_generator(
-                    COEFFICIENT + 'K = "0.3333"\n',
-                    WALL % head + published)
+                    cases, WALL % head + published)
                 self.assertEqual(code, status, stderr)
                 if error is None:
                     self.assertNotIn("outside tolerance", stderr)
                 else:
                     self.assertIn(error, stderr)
+                # The problem's own band holds it in every row here.
+                self.assertNotIn("GATE-1: outside", stderr)
                 if text is not None:
                     self.assertIn(text, manual)
 

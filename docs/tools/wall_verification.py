@@ -437,3 +437,63 @@ def wrap_note(label, text):
     return textwrap.fill("Note on %s: %s" % (label, text), width=79,
                          break_long_words=False,
                          break_on_hyphens=False) + "\n"
+
+
+def digits_tolerance(text):
+    """Half a unit of the last digit printed in `text`, in percent of it."""
+    decimals = len(text.split(".")[1]) if "." in text else 0
+    return 100.0 * 0.5 * 10.0 ** -decimals / float(text)
+
+
+# What a coefficient fed as a wall adds to its printed digits: wedge-check's
+# own error is a millionth of that, so this is margin only.
+COEFFICIENT_MARGIN = 0.01
+
+
+def coefficient_rows(problem_cases, height, gamma):
+    """The published coefficients of the problems' cases that have a wall
+    friction of their own (a vertical back, level ground, no surcharge), fed
+    as walls with that wall friction on a wall `height` high of `gamma`: P =
+    0.5 gamma height^2 K along the wall friction, held to the digits
+    printed."""
+    rows = []
+    for case in problem_cases:
+        if "delta" not in case or "K" not in case or "thrust" in case:
+            continue
+        if case["BETA"] != 0.0 or case.get("q"):
+            continue
+        wall = base_wall(case["PHI"], case["delta"], height=height,
+                         gamma=gamma)
+        row = WallRow(case["id"] + "-wall", wall,
+                      {"MAX_P": 0.5 * gamma * height ** 2
+                       * float(case["K"])})
+        row.case = case
+        row.tolerance = digits_tolerance(case["K"]) + COEFFICIENT_MARGIN
+        rows.append(row)
+    return rows
+
+
+def coefficient_table(rows, sources, out):
+    lines = ["| Case | Source | PHI | delta | K, as printed | P from K | "
+             "MAX_P | diff % | tolerance % | verdict |",
+             "|---|---|---:|---:|---:|---:|---:|---:|---:|---|"]
+    largest = 0.0
+    for row in rows:
+        c = row.case
+        got = float(row.result["MAX_P"]) if row.result["MAX_P"] else math.nan
+        d = rel(got, row.expected["MAX_P"])
+        ok = abs(d) <= row.tolerance
+        if ok:
+            largest = max(largest, abs(d))
+        elif "explanation" not in c:
+            out.fail("%s: outside (MAX_P)" % row.label)
+        lines.append("| %s | %s | %g | %g | %s | %.4f | %.4f | %+.4f | "
+                     "%.4f | %s |"
+                     % (row.label, sources[c["source"]]["short"], c["PHI"],
+                        c["delta"], c["K"], row.expected["MAX_P"], got, d,
+                        row.tolerance,
+                        "within" if ok else "outside, see its note in "
+                        "section 1"))
+    lines.append("| largest difference within | | | | | | | %.4f | | |"
+                 % largest)
+    return lines
