@@ -849,6 +849,15 @@ def walls_section(docs, groups, cases, coefficients, sources, out):
                                 "Mononobe-Okabe")
     lines += [
         "",
+        wrap("The last rows lie just short of the limit psi = PHI - BETA. "
+             "Beyond it the root in K is of a negative number: no wedge is "
+             "in equilibrium on the slope itself, and wedge-check must give "
+             "no figure but the no-check `%s`:" % walls.NO_WEDGE),
+        "",
+    ]
+    lines += walls.beyond_table(groups["beyond"], out)
+    lines += [
+        "",
         "### 5.3 Rankine's layered form with water",
         "",
         wrap("Level ground, delta 0, a vertical back, saturated_unit_weight "

@@ -31,6 +31,11 @@ MO_PHI, MO_DELTA = 35.0, 17.5
 MO_BETA = [0.0, 10.0]
 MO_KH = [0.1, 0.2, 0.3]
 MO_KV = [-0.1, 0.0, 0.1]
+# (BETA, kh, kv) just short of the limit psi = PHI - BETA, where the
+# critical plane lies nearly along the ground, and just beyond it, where
+# Mononobe-Okabe's root is of a negative number and no wedge holds.
+MO_NEAR = [(0.0, 0.68, 0.0), (10.0, 0.44, 0.0)]
+MO_BEYOND = [(0.0, 0.71, 0.0), (10.0, 0.47, 0.0), (0.0, 0.6, 0.15)]
 WATER_PHI = [30.0, 35.0]
 WATER_DEPTH = [0.0, 6.0, 14.0, 20.0]
 GAMMA_SAT, GAMMA_W = 0.130, 0.0624
@@ -167,18 +172,53 @@ def coulomb_rows():
 
 def mononobe_okabe_rows():
     rows = []
-    for beta in MO_BETA:
-        for kh in MO_KH:
-            for kv in MO_KV:
-                pah = coulomb_pah(GAMMA, H, MO_PHI, MO_DELTA, beta, 0.0, kh,
-                                  kv)
-                wall = base_wall(MO_PHI, MO_DELTA, 0.0, beta)
-                wall["seismic"] = {"kh": kh, "kv": kv}
-                rows.append(WallRow(
-                    "%g / %g / %g" % (beta, kh, kv), wall,
-                    {"MAX_PAH": pah, "CLOSED_PAH": pah, "ARM": H / 3.0},
-                    form="Mononobe-Okabe"))
+    grid = [(b, kh, kv) for b in MO_BETA for kh in MO_KH for kv in MO_KV]
+    for beta, kh, kv in grid + MO_NEAR:
+        pah = coulomb_pah(GAMMA, H, MO_PHI, MO_DELTA, beta, 0.0, kh, kv)
+        wall = base_wall(MO_PHI, MO_DELTA, 0.0, beta)
+        wall["seismic"] = {"kh": kh, "kv": kv}
+        rows.append(WallRow(
+            "%g / %g / %g" % (beta, kh, kv), wall,
+            {"MAX_PAH": pah, "CLOSED_PAH": pah, "ARM": H / 3.0},
+            form="Mononobe-Okabe"))
     return rows
+
+
+def beyond_rows():
+    """Walls past Mononobe-Okabe's limit: the closed form has no value, and
+    wedge-check must give none but its no-check."""
+    rows = []
+    for beta, kh, kv in MO_BEYOND:
+        psi = math.degrees(math.atan(kh / (1.0 - kv)))
+        if not math.sin(rad(MO_PHI - beta - psi)) < 0.0:
+            raise ValueError("%g / %g / %g is not beyond the limit"
+                             % (beta, kh, kv))
+        wall = base_wall(MO_PHI, MO_DELTA, 0.0, beta)
+        wall["seismic"] = {"kh": kh, "kv": kv}
+        row = WallRow("%g / %g / %g" % (beta, kh, kv), wall, {})
+        row.psi = psi
+        rows.append(row)
+    return rows
+
+
+NO_WEDGE = "no active wedge in equilibrium"
+
+
+def beyond_table(rows, out):
+    lines = ["| BETA / kh / kv | psi, deg | PHI - BETA, deg | MAX_PAH | "
+             "no_check |", "|---|---:|---:|---:|---|"]
+    for row in rows:
+        r = row.result
+        if r["MAX_PAH"] or not r["no_check"].startswith(NO_WEDGE):
+            out.fail("walls beyond the limit %s: MAX_PAH %r, no_check %r"
+                     % (row.label, r["MAX_PAH"], r["no_check"]))
+        beta = math.degrees(math.atan2(row.wall["ground"]["points"][0][1],
+                                       row.wall["ground"]["points"][0][0])
+                            ) if "ground" in row.wall else 0.0
+        lines.append("| %s | %.3f | %.3f | %s | %s |"
+                     % (row.label, row.psi, MO_PHI - beta,
+                        r["MAX_PAH"] or "-", r["no_check"] or "-"))
+    return lines
 
 
 def water_rows():
@@ -234,6 +274,7 @@ def line_rows():
 
 def closed_form_groups():
     return {"coulomb": coulomb_rows(), "mo": mononobe_okabe_rows(),
+            "beyond": beyond_rows(),
             "water": water_rows(), "strip": strip_rows(),
             "line": line_rows()}
 
