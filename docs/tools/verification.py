@@ -932,7 +932,12 @@ def walls_section(docs, groups, cases, coefficients, sources, out):
              "wall friction is derived from it, P = 0.5 unit_weight "
              "height^2 (1 - kv) K, and marked so. diff % is (wedge-check - "
              "published) / published; a case outside its tolerance fails "
-             "the manual."),
+             "the manual. No stored source found prints an answer for a "
+             "strip or line load set back from the wall, a water table part "
+             "way down it, or Mononobe-Okabe set against trial wedges on a "
+             "broken slope (the leads found are listed at the end of that "
+             "file): there the closed forms of sections 5.3 to 5.5 are the "
+             "check."),
         "",
     ]
     if cases:
