@@ -24,14 +24,16 @@ tools=$(cd "$(dirname "$0")" && pwd)
 docs=$(dirname "$tools")
 generated="verification.md figures/verification_coefficients.svg
 figures/verification_examples.svg figures/verification_closed_forms.svg
-figures/verification_limitation.svg"
+figures/verification_limitation.svg figures/verification_walls.svg
+figures/verification_line_load.svg"
 
 out=$docs
 if [ $# -eq 2 ]; then
   out=$(mktemp -d)
   trap 'rm -rf "$out"' EXIT
   mkdir "$out/figures" "$out/verification"
-  cp "$docs/verification/cases.toml" "$out/verification/"
+  cp "$docs/verification/cases.toml" "$docs/verification/wall_cases.toml" \
+    "$out/verification/"
 fi
 
 "$python" "$tools/verification.py" "$build/wedge" "$build/wedge-check" "$out"

@@ -28,6 +28,7 @@ import matplotlib
 matplotlib.use("svg")
 import matplotlib.pyplot as plt  # noqa: E402
 
+import wall_verification as walls  # noqa: E402
 import wedge_run  # noqa: E402
 
 # Exact unit factors: the international foot and pound-force.
@@ -672,10 +673,17 @@ def main(argv):
     everything = (published["coefficients"] + published["examples"]
                   + published["limitation"] + closed + friction + surcharge)
     run_programs(everything, wedge, wedge_check)
+    wall_groups = walls.closed_form_groups()
+    wall_cases = walls.published_rows(docs)
+    wall_coefficients = walls.coefficient_rows(cases, TABLE_H, TABLE_GAMMA)
+    walls.run_walls([r for g in wall_groups.values() for r in g]
+                    + wall_cases + wall_coefficients, wedge_check)
+    data["wall_case"] = [r.case for r in wall_cases]
 
     out = Failures()
     doc = write_document(docs, data, sources, published, closed, friction,
-                         surcharge, out)
+                         surcharge, out, wall_groups, wall_cases,
+                         wall_coefficients)
     with open(os.path.join(docs, "verification.md"), "w",
               encoding="utf-8") as f:
         f.write(doc)
@@ -733,16 +741,233 @@ def source_list(data, standing):
         if s["standing"] != standing:
             continue
         ids = [c["id"] for c in data["case"] if c["source"] == s["id"]]
+        wall_ids = [c["id"] for c in data["wall_case"]
+                    if c["source"] == s["id"]]
         text = "%s %s Read at %s. Cases: %s." % (
             s["short"], s["citation"], s["read_at"], ", ".join(ids) or "none")
+        if wall_ids:
+            text += " Walls (section 5.6): %s." % ", ".join(wall_ids)
         if standing == "lesser":
             text += " Kept because %s" % s["why_kept"]
         lines += [wrap(text), ""]
     return lines
 
 
+def line_load_figure(docs, rows):
+    """The line load's thrust against its distance from the back: the
+    closed form as a curve, wedge-check's walls as points."""
+    name = "verification_line_load.svg"
+    plt.rcParams["svg.hashsalt"] = "wedge-verification"
+    plt.rcParams["svg.fonttype"] = "none"
+    fig, ax = plt.subplots(figsize=(6.0, 4.2))
+    top = max(walls.LINE_AT) * 1.1
+    at = [top * i / 400.0 for i in range(1, 401)]
+    for load, marker in zip(walls.LINE_LOAD, ("o", "s")):
+        ax.plot(at, [walls.line_load_pah(walls.H, walls.LINE_PHI,
+                                         walls.LINE_DELTA, load, a)[0]
+                     for a in at],
+                linewidth=1, label="closed form, Q = %g k/ft" % load)
+        mine = [r for r in rows if r.wall["line"][0]["load"] == load]
+        ax.plot([r.wall["line"][0]["at"] for r in mine],
+                [float(r.result["MAX_PAH"]) for r in mine],
+                linestyle="none", marker=marker, markerfacecolor="none",
+                color="black", label="wedge-check MAX_PAH, Q = %g" % load)
+    soil = walls.line_load_pah(walls.H, walls.LINE_PHI, walls.LINE_DELTA,
+                               0.0, top)[0]
+    ax.axhline(soil, color="0.6", linewidth=1, linestyle="--",
+               label="soil alone")
+    ax.set_xlim(0, top)
+    ax.set_ylim(0, None)
+    ax.set_xlabel("distance a of the line load from the back, ft")
+    ax.set_ylabel("PAH, k/ft")
+    ax.set_title("A line load on level ground: H %g ft, PHI %g deg, "
+                 "delta %g deg" % (walls.H, walls.LINE_PHI,
+                                   walls.LINE_DELTA), fontsize=10)
+    ax.grid(True, color="0.9")
+    ax.legend(loc="upper right", fontsize=8)
+    fig.tight_layout()
+    text = io.StringIO()
+    fig.savefig(text, format="svg", metadata={"Date": None, "Creator": None})
+    plt.close(fig)
+    with open(os.path.join(docs, "figures", name), "w") as f:
+        f.write("".join(line.rstrip() + "\n"
+                        for line in text.getvalue().splitlines()))
+    return "![A line load on level ground](figures/%s)" % name
+
+
+def walls_section(docs, groups, cases, coefficients, sources, out):
+    """The section of wall files: each closed form of docs/walls.md over
+    its grid, and the published walls."""
+    tol = ("Tolerance: %g %% in a thrust and %g %% in a height (the engine "
+           "is exact to about 1e-9); diff %% is (wedge-check - closed form) "
+           "/ closed form in percent. closed_form is the column of that "
+           "name: the closed form wedge-check itself names for the wall, "
+           "which must be the one shown." % (walls.TOL_THRUST, walls.TOL_ARM))
+    lines = [
+        "## 5. General walls",
+        "",
+        wrap("Walls as drawn, written as wall files and run through "
+             "`wedge-check` (`docs/walls.md` sets out the model). Angles "
+             "are exact degrees. The expected figures of sections 5.1 to "
+             "5.5 are the closed forms of `docs/walls.md`, which this "
+             "manual's generator computes itself; those of section 5.6 are "
+             "what the sources print. US units: H %g ft, unit_weight %g "
+             "k/ft3 unless a table says otherwise; a plane slope is one "
+             "ground point %g ft out along it. %s"
+             % (walls.H, walls.GAMMA, walls.SLOPE_RUN, tol)),
+        "",
+        "### 5.1 Coulomb over PHI, delta, BETA and batter",
+        "",
+        wrap("A plane ground at BETA from C, a back battered by `batter` "
+             "(positive with C over the backfill), wall friction delta. "
+             "With theta = -batter, K = cos^2(PHI - theta) / (cos^2 theta "
+             "cos(delta + theta) (1 + sqrt(sin(PHI + delta) sin(PHI - BETA) "
+             "/ (cos(delta + theta) cos(BETA - theta))))^2) and MAX_PAH = "
+             "0.5 GAMMA H^2 K cos(delta + theta), the pressure triangular, "
+             "so ARM = H/3. Rows PHI / delta / BETA / batter in degrees."),
+        "",
+    ]
+    lines += walls.closed_table(groups["coulomb"], "PHI / delta / BETA / "
+                                "batter", ["MAX_PAH", "CLOSED_PAH", "ARM"],
+                                out, "Coulomb")
+    lines += [
+        "",
+        "### 5.2 Mononobe-Okabe over kh and kv",
+        "",
+        wrap("PHI %g deg, delta %g deg, a vertical back, the ground level "
+             "or a plane slope BETA. With psi = atan(kh / (1 - kv)), K = "
+             "cos^2(PHI - psi) / (cos psi cos(delta + psi) (1 + "
+             "sqrt(sin(PHI + delta) sin(PHI - BETA - psi) / (cos(delta + "
+             "psi) cos BETA)))^2) and MAX_PAH = 0.5 GAMMA H^2 (1 - kv) K "
+             "cos delta, at H/3 (every force of the wedge grows as the "
+             "square of its height). Rows BETA / kh / kv."
+             % (walls.MO_PHI, walls.MO_DELTA)),
+        "",
+    ]
+    lines += walls.closed_table(groups["mo"], "BETA / kh / kv",
+                                ["MAX_PAH", "CLOSED_PAH", "ARM"], out,
+                                "Mononobe-Okabe")
+    lines += [
+        "",
+        wrap("The last rows lie just short of the limit psi = PHI - BETA. "
+             "Beyond it the root in K is of a negative number: no wedge is "
+             "in equilibrium on the slope itself, and wedge-check must give "
+             "no figure but the no-check `%s`:" % walls.NO_WEDGE),
+        "",
+    ]
+    lines += walls.beyond_table(groups["beyond"], out)
+    lines += [
+        "",
+        "### 5.3 Rankine's layered form with water",
+        "",
+        wrap("Level ground, delta 0, a vertical back, saturated_unit_weight "
+             "%g and water %g k/ft3, the table at `depth` below C, h_w = H - "
+             "depth above the heel. MAX_PAH = Ka (GAMMA (H^2 - h_w^2) + "
+             "(GAMMA_sat - gamma_w) h_w^2) / 2 with Ka = (1 - sin PHI) / "
+             "(1 + sin PHI); ARM is the height of the centroid of Ka times "
+             "the effective vertical stress, summed from its three pieces "
+             "(the triangle above the table, the rectangle and the triangle "
+             "below it); WATER_PAH = gamma_w h_w^2 / 2 at WATER_ARM = h_w / "
+             "3. A table at the heel leaves no water on the wall: the wall "
+             "is Coulomb's, with WATER_PAH 0. Rows PHI / depth."
+             % (walls.GAMMA_SAT, walls.GAMMA_W)),
+        "",
+    ]
+    lines += walls.closed_table(groups["water"], "PHI / depth",
+                                ["MAX_PAH", "CLOSED_PAH", "ARM", "WATER_PAH",
+                                 "WATER_ARM"], out, "water")
+    lines += [
+        "",
+        "### 5.4 A strip over the whole ground",
+        "",
+        wrap("Level ground and a vertical back, one strip from 0 to inf of "
+             "pressure q: the same as a uniform surcharge, MAX_PAH = K "
+             "cos(delta) (0.5 GAMMA H^2 + q H) with Coulomb's K of section "
+             "5.1, at (GAMMA H^3 / 6 + q H^2 / 2) / (0.5 GAMMA H^2 + q H) "
+             "above the heel. The engine names no closed form for a wall "
+             "with loads. Rows PHI / delta / q in degrees and ksf."),
+        "",
+    ]
+    lines += walls.closed_table(groups["strip"], "PHI / delta / q",
+                                ["MAX_PAH", "ARM"], out, "strip")
+    lines += [
+        "",
+        "### 5.5 A line load on level ground",
+        "",
+        wrap("PHI %g deg, delta %g deg, a vertical back, one line load Q "
+             "at the distance a from it. MAX_PAH is the largest of the "
+             "three planes derived in `docs/walls.md`: (1) the soil's own "
+             "critical plane where it passes short of the load, (2) the "
+             "plane through the load's point, (3) the critical plane of "
+             "soil and load where it passes beyond the load; the row names "
+             "the plane that wins. ARM is the integral of the same closed "
+             "form's thrust of the top z of the wall over z, by Simpson's "
+             "rule on 20000 intervals, divided by MAX_PAH: an integral of "
+             "its own, not the engine's. Rows Q / a (plane) in k/ft and "
+             "ft." % (walls.LINE_PHI, walls.LINE_DELTA)),
+        "",
+    ]
+    lines += walls.closed_table(groups["line"], "Q / a (plane)",
+                                ["MAX_PAH", "ARM"], out, "line load")
+    lines += ["", line_load_figure(docs, groups["line"]), ""]
+    every = [(label, marker, groups[key]) for key, label, marker in (
+        ("coulomb", "Coulomb", "o"), ("mo", "Mononobe-Okabe", "x"),
+        ("water", "Rankine with water", "s"), ("strip", "strip", "^"),
+        ("line", "line load", "D"))]
+    scatter(os.path.join(docs, "figures", "verification_walls.svg"),
+            "General walls: wedge-check against the closed forms",
+            "closed-form PAH, k/ft",
+            [(label, marker, [r.expected["MAX_PAH"] for r in rows],
+              [float(r.result["MAX_PAH"]) for r in rows])
+             for label, marker, rows in every])
+    lines += ["![General walls](figures/verification_walls.svg)", ""]
+    lines += [
+        "### 5.6 Published walls",
+        "",
+        wrap("Published cases of a wall friction other than the slope, a "
+             "battered back, water and an earthquake, from "
+             "`docs/verification/wall_cases.toml`, each in the source's "
+             "units and fed as the wall file shown. Where the source "
+             "prints a coefficient and no thrust, the thrust along the "
+             "wall friction is derived from it, P = 0.5 unit_weight "
+             "height^2 (1 - kv) K, and marked so. diff % is (wedge-check - "
+             "published) / published; a case outside its tolerance fails "
+             "the manual. No stored source found prints an answer for a "
+             "strip or line load set back from the wall, a water table part "
+             "way down it, or Mononobe-Okabe set against trial wedges on a "
+             "broken slope (the leads found are listed at the end of that "
+             "file): there the closed forms of sections 5.3 to 5.5 are the "
+             "check."),
+        "",
+    ]
+    if cases:
+        lines += walls.published_table(cases, sources, out)
+    else:
+        lines += ["No case of this kind is included.", ""]
+    lines += [
+        "### 5.7 Published coefficients with a wall friction, as walls",
+        "",
+        wrap("The coefficients of section 1 that carry a wall friction of "
+             "their own (a vertical back and level ground), fed as walls "
+             "with that wall friction rather than as problems with BETA = "
+             "delta: a wall %g ft high of %g k/ft3, and the thrust along "
+             "the wall friction P = 0.5 GAMMA H^2 K set beside MAX_P. "
+             "Without wedge's search to allow for, each is held to half a "
+             "unit of the last digit of K as printed, plus %g %%."
+             % (TABLE_H, TABLE_GAMMA, walls.COEFFICIENT_MARGIN)),
+        "",
+    ]
+    if coefficients:
+        lines += walls.coefficient_table(coefficients, sources, out)
+    else:
+        lines += ["No case of this kind is included."]
+    lines.append("")
+    return lines
+
+
 def write_document(docs, data, sources, published, closed, friction,
-                   surcharge, out):
+                   surcharge, out, wall_groups, wall_cases,
+                   wall_coefficients):
     used = {c["source"] for c in data["case"]}
     lines = [
         "# Verification manual",
@@ -759,8 +984,13 @@ def write_document(docs, data, sources, published, closed, friction,
              "gives, the differences, and a verdict against a tolerance "
              "stated for that case with its reason."),
         "",
-        wrap(tally(data, used) + "; %d closed-form problems."
-             % (len(closed) + len(friction) + len(surcharge))),
+        wrap(tally(data, used)
+             + "; %d closed-form problems; %d published walls from %d "
+             "sources (section 5.6, some of them cases above fed again as "
+             "walls) and %d closed-form walls."
+             % (len(closed) + len(friction) + len(surcharge),
+                len(wall_cases), len({c["source"] for c in data["wall_case"]}),
+                sum(len(g) for g in wall_groups.values()))),
         "",
         wrap("How a published answer becomes a thrust: the programs' wall "
              "has a vertical back and the thrust acts at BETA to the "
@@ -926,6 +1156,9 @@ def write_document(docs, data, sources, published, closed, friction,
                      "Surcharge on the wedge",
                      "closed-form or published PAH, k/ft",
                      surcharge + published["limitation"]), ""]
+
+    lines += walls_section(docs, wall_groups, wall_cases, wall_coefficients,
+                           sources, out)
 
     lines += [
         "## Regenerating",

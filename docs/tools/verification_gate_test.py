@@ -61,16 +61,43 @@ tolerance = 0.2
 tolerance_reason = "printed to 5 digits, plus the fields"
 '''
 
+# Coulomb's thrust along a wall friction of 20 deg on a vertical back with
+# level ground, PHI 30 deg, 0.12 k/ft3, 20 ft: 0.5 x 0.12 x 400 x 0.29731 =
+# 7.1355 k/ft, of which cos 20 deg, 6.7052 k/ft, is horizontal.
+WALL = '''[[case]]
+id = "GATE-W"
+source = "book"
+where = "Example 2"
+read_at = "a stored page"
+units = "US"
+tolerance = 0.05
+tolerance_reason = "printed to 5 digits"
+note = "as printed"
+%s[case.wall]
+height = 20.0
+batter = 0.0
+wall_friction = 20.0
+[case.wall.soil]
+unit_weight = 0.12
+friction_angle = 30.0
+[case.published]
+'''
 
-def run_generator(cases):
-    """Runs verification.py on one scratch folder holding `cases`; returns
-    its status, its error output and the manual it wrote."""
+
+def run_generator(cases, walls=None):
+    """Runs verification.py on one scratch folder holding `cases` and, where
+    given, the published walls `walls`; returns its status, its error output
+    and the manual it wrote."""
     with tempfile.TemporaryDirectory() as docs:
         os.mkdir(os.path.join(docs, "figures"))
         os.mkdir(os.path.join(docs, "verification"))
         with open(os.path.join(docs, "verification", "cases.toml"), "w",
                   encoding="utf-8") as f:
             f.write(SOURCE + "\n" + cases)
+        if walls is not None:
+            with open(os.path.join(docs, "verification", "wall_cases.toml"),
+                      "w", encoding="utf-8") as f:
+                f.write(walls)
         done = subprocess.run(
             [sys.executable, os.path.join(TOOLS, "verification.py")]
             + PROGRAMS + [docs],
@@ -123,6 +150,45 @@ class ToleranceGate(unittest.TestCase):
                 if text is not None:
                     self.assertIn(text, manual)
 
+    def test_published_walls_against_their_bands(self):
+        # (what, the problems' case, the published wall's lines before its
+        # wall, its published values, status, text in the error output, text
+        # in the manual)
+        level = COEFFICIENT + 'K = "0.3333"\n'
+        table = [
+            ("thrust and its horizontal part, within", level, "",
+             'K = "0.2973"\nP = 7.1355\nPAH = 6.7052\n', 0, None,
+             "| GATE-W | K = 0.2973; P = 7.1355; PAH = 6.7052 | MAX_P |"),
+            ("horizontal part 0.1 % high, just outside its 0.05 %", level,
+             "", 'K = "0.2973"\nP = 7.1355\nPAH = 6.7119\n', 1,
+             "outside tolerance: GATE-W: outside (MAX_PAH)", None),
+            ("the thrust from K alone, 0.6 % high, outside", level, "",
+             'K = "0.2990"\n', 1,
+             "outside tolerance: GATE-W: outside (MAX_P)", "MAX_P from K"),
+            ("the same, explained", level,
+             'explanation = "the coefficient is misprinted"\n',
+             'K = "0.2990"\n', 0, None,
+             "Note on GATE-W: the coefficient is misprinted"),
+            # 0.05 % high: within the problem's 0.13 %, outside the wall's
+            # half a unit of the fifth decimal plus 0.01 %.
+            ("a coefficient with wall friction, outside only as a wall",
+             COEFFICIENT + 'K = "0.29745"\ndelta = 20.0\n', "",
+             'K = "0.2973"\n', 1,
+             "outside tolerance: GATE-1-wall: outside (MAX_P)", None),
+        ]
+        for what, cases, head, published, status, error, text in table:
+            with self.subTest(what):
+                code, stderr, manual = run_generator(
+                    cases, WALL % head + published)
+                self.assertEqual(code, status, stderr)
+                if error is None:
+                    self.assertNotIn("outside tolerance", stderr)
+                else:
+                    self.assertIn(error, stderr)
+                # The problem's own band holds it in every row here.
+                self.assertNotIn("GATE-1: outside", stderr)
+                if text is not None:
+                    self.assertIn(text, manual)
 
 if __name__ == "__main__":
     if len(sys.argv) < 3:
