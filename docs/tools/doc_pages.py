@@ -14,7 +14,6 @@ ends the run with an error: a page never points where its reader cannot go.
 import html
 import os
 import re
-import shutil
 import sys
 
 import markdown
@@ -38,6 +37,37 @@ PAGE = """<!DOCTYPE html>
 </body>
 </html>
 """
+
+
+def compact_svg(svg):
+    """The figure as the page ships it: without its lines' indentation, and
+    with the numbers inside its tags (coordinates, sizes, widths) rounded to
+    2 decimals, a hundredth of a point, which no screen shows. Its texts,
+    between the tags, stay as they are."""
+    number = re.compile(r"(?<![\w#.])-?\d+\.\d{3,}")
+
+    def rounded(match):
+        text = f"{float(match.group(0)):.2f}".rstrip("0").rstrip(".")
+        return "0" if text in ("-0", "") else text
+
+    svg = re.sub(r"\n[ \t]+", "\n", svg)
+    svg = re.sub(r"<[^<>]*>", lambda tag: number.sub(rounded, tag.group(0)), svg)
+    return shared_styles(svg)
+
+
+def shared_styles(svg):
+    """The figure with each style that its elements repeat written once, as
+    a class in a style sheet of its own, and used by name."""
+    styles = re.findall(r' style="([^"]*)"', svg)
+    repeated = [s for s in dict.fromkeys(styles) if styles.count(s) > 1]
+    if not repeated:
+        return svg
+    names = {style: f"s{k}" for k, style in enumerate(repeated)}
+    svg = re.sub(r' style="([^"]*)"',
+                 lambda m: f' class="{names[m.group(1)]}"' if m.group(1) in names
+                 else m.group(0), svg)
+    sheet = "<style>" + "".join(f".{n}{{{s}}}" for s, n in names.items()) + "</style>"
+    return re.sub(r"(<svg\b[^>]*>)", lambda m: m.group(1) + sheet, svg, count=1)
 
 
 def first_heading(text):
@@ -65,6 +95,9 @@ def convert(source, pages):
         return f"{text} (<code>{html.escape(target)}</code>, beside the program's source)"
 
     body = re.sub(r'<a href="([^":#][^":]*)">(.*?)</a>', relink, body)
+    # Alignment by class: the page's policy refuses style attributes, and a
+    # long table repeats them thousands of times.
+    body = re.sub(r' style="text-align: (right|center|left);"', r' class="\1"', body)
     # A table wider than a phone scrolls sideways in a box of its own.
     body = body.replace("<table>", '<div class="table-scroll" tabindex="0"><table>')
     body = body.replace("</table>", "</table></div>")
@@ -91,7 +124,10 @@ def main():
             if not target.startswith(os.path.normpath(out_dir) + os.sep):
                 raise SystemExit(f"doc_pages.py: {source} shows {figure}, outside its folder")
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            shutil.copyfile(origin, target)
+            with open(origin, encoding="utf-8") as f:
+                svg = f.read()
+            with open(target, "w", encoding="utf-8") as f:
+                f.write(compact_svg(svg))
         with open(os.path.join(out_dir, f"{name}.html"), "w", encoding="utf-8") as f:
             f.write(page)
 
