@@ -76,6 +76,11 @@ std::vector<Named> ordinary_walls() {
   Wall top = wall(8, 0, 10, 0.11, 34);
   top.lines = {{0, 4.0}};
   out.push_back({"a line load at C: a force at the top", top});
+  // The default problem of a fixed-column file, in degrees of DPR.
+  out.push_back(
+      {"a fixed-column problem",
+       solver::wall_of({16.375, 3.75, 18.25, static_cast<double>(0.11f), 28.0,
+                        static_cast<double>(26.5651f), 1.5})});
   return out;
 }
 
@@ -254,6 +259,8 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
     SCOPED_TRACE(c.name);
     const Drawn d(c.wall);
     const Wall& w = c.wall;
+    // Page angles in the wall's own degrees.
+    const double unit = kDeg / w.radians_per_degree;
     EXPECT_EQ(d.texts("heading"),
               std::vector<std::string>{"WALLS.toml, wall 2"});
     EXPECT_EQ(d.texts("title"), std::vector<std::string>{"Abutment"});
@@ -262,7 +269,8 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
     // The back, to scale from A to C at its batter.
     const auto back = d.all<Line>("wall-back");
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_NEAR(90.0 - page_angle(back[0]->a, back[0]->b), w.batter, 1e-9);
+    EXPECT_NEAR(90.0 * unit - page_angle(back[0]->a, back[0]->b) * unit,
+                w.batter, 1e-9);
     // The ground through every point, to scale: each a dot on the line.
     EXPECT_EQ(d.all<Circle>("ground-point").size(), w.ground.size());
     // The strips and line loads, each with its value.
@@ -284,17 +292,19 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
     // The critical plane at PLANE, and the thrust at ARM along delta.
     const auto plane = d.all<Line>("critical-plane");
     ASSERT_EQ(plane.size(), 1u);
-    EXPECT_NEAR(page_angle(plane[0]->a, plane[0]->b), d.a.PLANE, 1e-7);
+    EXPECT_NEAR(page_angle(plane[0]->a, plane[0]->b) * unit, d.a.PLANE, 1e-7);
     EXPECT_EQ(
         d.texts("critical-plane-label"),
         std::vector<std::string>{"PLANE " + value_text(d.a.PLANE, 2) + " deg"});
     const auto thrust = d.all<Line>("thrust");
     ASSERT_EQ(thrust.size(), 1u);
-    const double delta = w.wall_friction_is_slope
-                             ? std::atan2(w.ground[0].y, w.ground[0].x) / kDeg
-                             : w.wall_friction;
+    const double delta =
+        w.wall_friction_is_slope
+            ? std::atan2(w.ground[0].y, w.ground[0].x) / w.radians_per_degree
+            : w.wall_friction;
     // The thrust acts downward on the back at delta to its normal.
-    EXPECT_NEAR(page_angle(thrust[0]->b, thrust[0]->a), delta - w.batter, 1e-9);
+    EXPECT_NEAR(page_angle(thrust[0]->b, thrust[0]->a) * unit, delta - w.batter,
+                1e-9);
     const Point A = back[0]->a, C = back[0]->b;
     const auto heads = d.all<Polygon>("thrust");
     ASSERT_EQ(heads.size(), 1u);
