@@ -320,6 +320,39 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
   }
 }
 
+TEST(WallDrawing, LabelsTakeTheUnitsOfTheFile) {
+  Wall w = with_water(wall(6, 0, 10, 18.0, 32), 2.0);
+  w.soil.saturated_unit_weight = 20.0;
+  w.water.unit_weight = 9.81;
+  w.strips = {{1, 4, 10.0}};
+  w.lines = {{3, 30.0}};
+  const solver::WallAnalysis a = solver::analyse(w);
+  Drawn d(w);
+  d.scene =
+      wall_drawing_scene({"SI.toml", 1, "", w, a, labels_of(UnitSystem::Si)});
+  EXPECT_EQ(d.texts("strip-label"), std::vector<std::string>{"10 kPa"});
+  EXPECT_EQ(d.texts("line-load-label"), std::vector<std::string>{"30 kN/m"});
+  EXPECT_EQ(d.texts("water-label"),
+            std::vector<std::string>{"water 2 m below C"});
+  EXPECT_EQ(
+      d.texts("thrust-label"),
+      std::vector<std::string>{"MAX_P " + value_text(a.MAX_P, 4) + " kN/m"});
+  EXPECT_EQ(d.texts("scale-bar-label")
+                .at(0)
+                .substr(d.texts("scale-bar-label").at(0).size() - 2),
+            " m");
+  std::size_t seen = 0;
+  for (const char* cls : {"", "legend-entry", "note", "inputs"}) {
+    for (const Text* t : d.all<Text>(cls)) {
+      EXPECT_EQ(t->text.find("ksf"), std::string::npos) << t->text;
+      EXPECT_EQ(t->text.find("k/ft"), std::string::npos) << t->text;
+      EXPECT_EQ(t->text.find(" ft"), std::string::npos) << t->text;
+      ++seen;
+    }
+  }
+  EXPECT_GE(seen, 10u);
+}
+
 TEST(WallDrawing, SeismicForceIsKhTimesTheWedgeAtTheWedge) {
   // A vertical back and level ground up to B: the wedge is the triangle A,
   // C, B, whatever the ground does beyond B.
