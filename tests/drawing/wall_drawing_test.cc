@@ -459,6 +459,8 @@ TEST(WallDrawing, NoLabelLiesOnTheLineItNames) {
   }
 }
 
+std::vector<Named> extreme_walls();
+
 // The classes drawn in each panel, with the strip above it that its labels
 // may take.
 struct PanelClasses {
@@ -484,7 +486,9 @@ TEST(WallDrawing, EverythingStaysInsideItsPanel) {
        {"thrust-curve", "thrust-jump", "critical-theta", "critical-dot",
         "critical-dot-label"}},
   };
-  for (const Named& c : ordinary_walls()) {
+  std::vector<Named> walls = ordinary_walls();
+  for (const Named& c : extreme_walls()) walls.push_back(c);
+  for (const Named& c : walls) {
     SCOPED_TRACE(c.name);
     const Drawn d(c.wall);
     for (const PanelClasses& p : panels) {
