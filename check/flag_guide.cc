@@ -124,4 +124,31 @@ std::string_view form_action(const FlagGuide& guide) {
   return guide.form_action.empty() ? guide.action : guide.form_action;
 }
 
+namespace {
+
+// The flags a wall can get, with what they say of a wall.
+struct WallMeaning {
+  bool Flags::*set;
+  std::string_view meaning;
+};
+
+constexpr WallMeaning kWallMeanings[] = {
+    {&Flags::unstable_slope,
+     "A segment of the ground is steeper than the friction angle and would "
+     "not stand of itself; the thrust assumes that it does. Have the slope "
+     "itself designed before using the figures."},
+    {&Flags::no_check,
+     "The wall's values lie outside the domain of a thrust, for the reason "
+     "given: it has no figures."},
+};
+
+}  // namespace
+
+std::string_view wall_meaning(const FlagGuide& guide) {
+  for (const WallMeaning& m : kWallMeanings) {
+    if (m.set == guide.set) return m.meaning;
+  }
+  return "";
+}
+
 }  // namespace wedge::check

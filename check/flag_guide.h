@@ -35,4 +35,8 @@ const FlagGuide* find_flag_guide(std::string_view name);
 std::string_view form_meaning(const FlagGuide& guide);
 std::string_view form_action(const FlagGuide& guide);
 
+// The meaning of a flag of a wall file's wall, which has no answer of
+// wedge's to speak of; "" for a flag that no wall gets.
+std::string_view wall_meaning(const FlagGuide& guide);
+
 }  // namespace wedge::check

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/csv_output.h"
+#include "check/flag_guide.h"
 #include "check/second_opinion.h"
 #include "check/table_output.h"
 #include "check/unit_system.h"
@@ -18,28 +19,9 @@ namespace wedge::web {
 
 namespace {
 
-// What a wall's flags mean: the flag guide's texts speak of a fixed-column
-// problem and of wedge's own answer, which a wall has not.
-struct WallFlagText {
-  std::string_view name;
-  std::string_view meaning;
-};
-
-constexpr WallFlagText kWallFlagTexts[] = {
-    {"unstable-slope",
-     "A segment of the ground is steeper than the friction angle and would "
-     "not stand of itself; the thrust assumes that it does. Have the slope "
-     "itself designed before using the figures."},
-    {"no-check",
-     "The wall's values lie outside the domain of a thrust, for the reason "
-     "given: it has no figures."},
-};
-
 std::string_view wall_flag_meaning(std::string_view flag) {
-  for (const WallFlagText& text : kWallFlagTexts) {
-    if (text.name == flag) return text.meaning;
-  }
-  return "";
+  const check::FlagGuide* guide = check::find_flag_guide(flag);
+  return guide == nullptr ? std::string_view() : check::wall_meaning(*guide);
 }
 
 std::string flags_json(const check::Flags& flags) {
