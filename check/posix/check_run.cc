@@ -19,15 +19,19 @@
 
 #include "check/csv_output.h"
 #include "check/input_messages.h"
+#include "check/posix/build_facts.h"
 #include "check/posix/command_line.h"
 #include "check/posix/drawing_names.h"
 #include "check/posix/output_files.h"
+#include "check/posix/sheet_pdf.h"
 #include "check/posix/stop_signals.h"
 #include "check/second_opinion.h"
 #include "check/table_output.h"
 #include "drawing/svg_output.h"
 #include "io/posix/posix_io.h"
+#include "run/clock.h"
 #include "run/problem_file.h"
+#include "sheet/problem_sheet.h"
 
 namespace wedge::check {
 
@@ -55,6 +59,33 @@ LookedUp look_up_input(const std::string& name) {
 bool is_character_device(int fd) {
   struct stat st;
   return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// The SHA-256 of the whole file open on `fd`, read from its start; "" for
+// a pipe or a device, whose bytes cannot be read again.
+std::string sha256_of(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  std::string bytes;
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return "";
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+  return sha256_hex(bytes);
+}
+
+// The moment `t` as the sheet shows it: "2027-01-02 09:05:07 (local time)".
+std::string when_text(const std::tm& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d (local time)",
+                t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                t.tm_sec);
+  return text;
 }
 
 // One of the run's row outputs, with the name its messages give it.
@@ -124,6 +155,8 @@ class CheckRun {
   bool drawings_spare_inputs();
   // Refuses a CSV file named as a drawing of this run.
   bool csv_is_no_drawing();
+  // Writes the calculation sheet of every problem checked.
+  void write_sheet();
 
   const CommandLine& line_;
   const UnitLabels& units_;
@@ -140,6 +173,9 @@ class CheckRun {
   int failed_inputs_ = 0;
   bool failed_ = false;
   bool drawings_stopped_ = false;  // the disk is full: no more are tried
+  sheet::RunFacts sheet_run_;
+  std::vector<sheet::InputFacts> sheet_inputs_;
+  std::vector<sheet::SheetPart> sheet_parts_;
 };
 
 CheckRun::CheckRun(const CommandLine& line)
@@ -149,6 +185,19 @@ CheckRun::CheckRun(const CommandLine& line)
   std::vector<std::string> named = line.inputs;
   if (line.values) named.emplace_back(kValuesStem);
   stems_ = drawing_stems(named);
+  if (!line.sheet.empty()) {
+    const std::tm now = run::read_local_clock();
+    sheet_run_ = {
+        version_text(),
+        kSourceCommit,
+        when_text(now),
+        now,
+        line.tolerance,
+        line.units,
+        {kPublishedCases, kPublishedWithin, kClosedForms, kClosedWithin},
+        "docs/verification.md in the program's source, and the "
+        "page's help"};
+  }
 }
 
 const std::string* CheckRun::input_at(const std::optional<FileId>& id) const {
@@ -254,6 +303,14 @@ bool CheckRun::prepare() {
       return false;
     }
   }
+  if (!line_.sheet.empty()) {
+    const LookedUp found = look_up(line_.sheet);
+    if (const std::string* input = input_at(found.id)) {
+      print_error("--sheet " + line_.sheet + " is the same file as INPUT " +
+                  *input + kNothingWritten);
+      return false;
+    }
+  }
   if (const std::string* input = input_at(file_id(STDOUT_FILENO))) {
     print_error(std::string(kStandardOutput) + " is the same file as INPUT " +
                 *input + kNothingWritten);
@@ -346,6 +403,10 @@ void CheckRun::problem(std::string_view file, std::size_t index, int number,
   if (o.flags.any()) ++flagged_;
   add(csv_, csv_row(file, number, title, p, o));
   if (table_layout_) add(table_, table_layout_->row(file, number, title, o));
+  if (!line_.sheet.empty()) {
+    sheet_parts_.push_back(sheet::problem_part(
+        {file, number, title, p, o, units_}, sheet_inputs_.back(), sheet_run_));
+  }
   if (!line_.svg.empty() && !drawings_stopped_) {
     const std::string path =
         (std::filesystem::path(line_.svg) / drawing_name(stems_[index], number))
@@ -374,6 +435,13 @@ void CheckRun::check_file(std::size_t index) {
     print_error(name + ": " + reason(errno));
     ++failed_inputs_;
     return;
+  }
+  if (!line_.sheet.empty()) {
+    // Read before the problems are, by position: the reading of the
+    // problems starts where it would have.
+    std::string hash = sha256_of(fd);
+    if (hash.empty()) hash = "not known: read from a pipe or a device";
+    sheet_inputs_.push_back({name, hash});
   }
   run::ProblemFile file(fd, wait_to_read);
   for (;;) {
@@ -405,10 +473,29 @@ void CheckRun::check_file(std::size_t index) {
 }
 
 void CheckRun::check_values() {
+  if (!line_.sheet.empty()) {
+    sheet_inputs_.push_back({std::string(kValuesName), ""});
+  }
   problem(kValuesName, stems_.size() - 1, 1, "", *line_.values, 0);
 }
 
+void CheckRun::write_sheet() {
+  if (line_.sheet.empty() || sheet_parts_.empty()) return;
+  sheet::HeaderFields fields = line_.sheet_fields;
+  fields.date = sheet_run_.when.substr(0, 10);
+  const std::vector<std::string> pages = sheet::sheet_pages(
+      sheet::with_cover(sheet_run_, sheet_inputs_, std::move(sheet_parts_),
+                        line_.paper),
+      fields, line_.paper);
+  if (const std::string why = write_sheet_pdf(line_.sheet, pages, line_.paper);
+      !why.empty()) {
+    failed_ = true;
+    print_error("--sheet " + line_.sheet + ": " + why);
+  }
+}
+
 int CheckRun::finish() {
+  if (!stop_requested()) write_sheet();
   if (!stop_requested() && table_.rows) {
     add(table_, summary_line(problems_, flagged_, not_read_, failed_inputs_));
   }

@@ -152,6 +152,31 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                      "label the numbers in us (ft, k/ft3, ksf; default) or "
                      "si (m, kN/m3, kPa) units")
           ->option_text("us|si");
+  CLI::Option* const sheet =
+      app.add_option("--sheet", line.sheet,
+                     "write the run's calculation sheet to FILE as one PDF, "
+                     "each problem starting a page")
+          ->option_text("FILE");
+  std::string paper;
+  CLI::Option* const paper_option =
+      app.add_option("--paper", paper,
+                     "the sheet's paper: letter (default) or a4")
+          ->option_text("letter|a4");
+  app.add_option("--project", line.sheet_fields.project,
+                 "the project named in the sheet's header")
+      ->option_text("TEXT");
+  app.add_option("--job", line.sheet_fields.job,
+                 "the job number in the sheet's header")
+      ->option_text("TEXT");
+  app.add_option("--by", line.sheet_fields.by,
+                 "who calculated, in the sheet's header")
+      ->option_text("NAME");
+  app.add_option("--checked-by", line.sheet_fields.checked_by,
+                 "who checked, in the sheet's header")
+      ->option_text("NAME");
+  app.add_option("--revision", line.sheet_fields.revision,
+                 "the revision in the sheet's header")
+      ->option_text("TEXT");
   app.add_flag("--titles", line.titles,
                "show each problem's title record in the table");
   CLI::Option* const values_option =
@@ -178,6 +203,23 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   }
   if (svg->count() > 0 && line.svg.empty()) {
     return usage_error("--svg: the DIR name is empty");
+  }
+  if (sheet->count() > 0 && line.sheet.empty()) {
+    return usage_error("--sheet: the FILE name is empty");
+  }
+  if (paper_option->count() > 0) {
+    std::string lower = paper;
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (lower == "letter") {
+      line.paper = wedge::sheet::Paper::Letter;
+    } else if (lower == "a4") {
+      line.paper = wedge::sheet::Paper::A4;
+    } else {
+      return usage_error("--paper: " + in_quotes(paper) +
+                         " is neither letter nor a4");
+    }
   }
   if (tolerance_option->count() > 0) {
     const std::optional<double> percent = plain_decimal(tolerance);
