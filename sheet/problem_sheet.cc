@@ -302,9 +302,8 @@ void results(std::vector<Block>& out, const check::Drawing& d,
       moment(d.units.moment);
   out.push_back(Heading{"4. Results"});
   const bool wedge_gave = o.converged.has_value();
-  const std::string share = std::isfinite(o.PAH_SHARE) && wedge_gave
-                                ? figure(o.PAH_SHARE * 100.0)
-                                : "-";
+  const std::string share =
+      std::isfinite(o.PAH_SHARE) && wedge_gave ? figure(o.PAH_SHARE) : "-";
   out.push_back(Table{{
       {"Figure", "wedge-check", "wedge", "Unit", "What it is"},
       {"MAX_PAH; PAH", figure(o.largest.PAH),
@@ -318,7 +317,12 @@ void results(std::vector<Block>& out, const check::Drawing& d,
       {"MAX_THETA; THETA", figure(o.largest.THETA),
        wedge_gave ? figure(o.converged->THETA) : "-",
        std::string(d.units.angle), "the plane, above the PHI line"},
-      {"PAH / MAX_PAH", "", share, "%", "wedge's share of the largest thrust"},
+      {"MAX_XB; XB", figure(o.largest.XB),
+       wedge_gave ? figure(o.converged->XB) : "-", len,
+       "where the plane meets the ground, from the wall"},
+      {"RATIO", "", wedge_gave ? figure(o.converged->RATIO) : "-", "",
+       "WABD / WACGB of wedge's plane"},
+      {"PAH_SHARE", "", share, "", "PAH / MAX_PAH"},
   }});
   if (std::isfinite(o.largest.PAH) && std::isfinite(o.ARM)) {
     out.push_back(Verdict{"Design with MAX_PAH = " + figure(o.largest.PAH) +
