@@ -1,15 +1,20 @@
 #include "check/csv_output.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
+#include "check/wall_output.h"
 #include "report/decimal_text.h"
+#include "solver/general_wall.h"
 
 namespace wedge::check {
 
 std::string csv_header() {
   return "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
          "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags,no_check,"
-         "blank_fields,title\r\n";
+         "blank_fields,title" +
+         std::string(fixed_column_wall_names()) + "\r\n";
 }
 
 std::string csv_field(std::string_view text) {
@@ -41,6 +46,23 @@ std::string shortest_text(double x) {
   return report::shortest_text(x);
 }
 
+void RowNumbers::append_figure(std::string& row, double x) {
+  row += ',';
+  if (std::isnan(x)) return;
+  // No std::bit_cast: the page's C++ library lacks it.
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (known_[i].bits == bits) {
+      row += known_[i].text;
+      return;
+    }
+  }
+  std::string text = shortest_text(x);
+  row += text;
+  if (count_ < kKept) known_[count_++] = {bits, std::move(text)};
+}
+
 std::string csv_row(std::string_view file, int number, std::string_view title,
                     const solver::PROBLEM& p, const SecondOpinion& o) {
   std::string row = csv_field(file);
@@ -57,10 +79,8 @@ std::string csv_row(std::string_view file, int number, std::string_view title,
       t ? t->RATIO : NaN, o.largest.THETA, o.largest.PAH,   o.largest.XB,
       o.PAH_SHARE,        o.ARM,           o.MAX_MOT,
   };
-  for (const double x : figures) {
-    row += ',';
-    if (!std::isnan(x)) row += shortest_text(x);
-  }
+  RowNumbers numbers;
+  for (const double x : figures) numbers.append_figure(row, x);
   row += ',';
   row += flag_names(o.flags);
   row += ',';
@@ -69,6 +89,9 @@ std::string csv_row(std::string_view file, int number, std::string_view title,
   row += blank_names(o, ";");
   row += ',';
   row += csv_text_field(title);
+  // The problem as a wall: the same largest thrust and ARM, searched once.
+  append_fixed_column_wall_cells(
+      row, solver::analyse_problem(p, o.largest, o.ARM), numbers);
   row += "\r\n";
   return row;
 }

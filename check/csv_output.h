@@ -6,6 +6,9 @@
 
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,11 +33,30 @@ std::string csv_text_field(std::string_view text);
 // the infinities, "nan" for any NaN whatever its sign.
 std::string shortest_text(double x);
 
+// The texts of the numbers of one row, each worked out once: a row may
+// carry a number twice (TOTAL_PAH is MAX_PAH where no water presses).
+class RowNumbers {
+ public:
+  // Appends to `row` a comma, then `x` as shortest_text writes it, or
+  // nothing more where `x` is NaN (a figure that does not exist).
+  void append_figure(std::string& row, double x);
+
+ private:
+  struct Known {
+    std::uint64_t bits;
+    std::string text;
+  };
+  static constexpr std::size_t kKept = 32;
+  std::array<Known, kKept> known_;
+  std::size_t count_ = 0;
+};
+
 // The row of problem `number` of `file`, CR LF included: the values as
 // read (every one a number, inf, -inf or nan), wedge's trial and results
 // and the largest thrust's (empty where NaN: they do not exist), the flags,
 // the reason of no-check, the names of the values read from blank fields
-// (joined by ';') and the problem's title (csv_text_field).
+// (joined by ';'), the problem's title (csv_text_field), and then the
+// figures of the problem as a wall (fixed_column_wall_names).
 std::string csv_row(std::string_view file, int number, std::string_view title,
                     const solver::PROBLEM& problem,
                     const SecondOpinion& opinion);

@@ -89,6 +89,8 @@ std::string_view first_columns(std::string_view text, std::size_t columns) {
   return text.substr(0, at);
 }
 
+}  // namespace
+
 std::string title_cell(std::string_view title) {
   std::string shown = printable(title);
   if (width_in_columns(shown) > kTitleColumn) {
@@ -96,8 +98,6 @@ std::string title_cell(std::string_view title) {
   }
   return "  " + left(shown, kTitleColumn);
 }
-
-}  // namespace
 
 std::size_t width_in_columns(std::string_view text) {
   std::size_t columns = 0;

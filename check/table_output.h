@@ -50,6 +50,10 @@ class Table {
 std::string summary_line(int problems, int flagged, int not_read,
                          int failed_inputs);
 
+// The title cell of --titles: two blanks, then `title` (printable) in
+// kTitleColumn columns, cut to its first characters and "..." where longer.
+std::string title_cell(std::string_view title);
+
 // The number of columns that the UTF-8 `text` takes on a terminal: two for
 // each wide or fullwidth character (CJK, Hangul, fullwidth forms), none for
 // combining marks and invisible formatting characters, and one for any

@@ -83,26 +83,6 @@ std::string units_text(const check::UnitLabels& u, check::UnitSystem system) {
          std::string(u.thrust) + ", moment " + std::string(u.moment);
 }
 
-Table program_table(const check::Drawing& d, const InputFacts& input,
-                    const RunFacts& run) {
-  return Table{{
-      {"Item", "Value"},
-      {"Program", run.program +
-                      " (second opinion on wedge's active thrust), with "
-                      "wedge's own search built in"},
-      {"Source commit", run.commit},
-      {"Input file",
-       input.name + (d.number > 0 ? ", problem " + std::to_string(d.number)
-                                  : std::string())},
-      {"Input SHA-256", input.sha256.empty()
-                            ? "none: the values were given on the command line"
-                            : input.sha256},
-      {"Run", run.when},
-      {"Units", units_text(d.units, run.units)},
-      {"Tolerance", percent(run.tolerance) + " %"},
-  }};
-}
-
 Table input_table(const check::Drawing& d) {
   const solver::PROBLEM& p = d.problem;
   const check::UnitLabels& u = d.units;
@@ -252,14 +232,7 @@ void method(std::vector<Block>& out, const check::Drawing& d) {
         "wedge's search ended at its bound without converging: wedge gives "
         "no PAH and no MOT."});
   }
-  out.push_back(Paragraph{
-      "References: C. A. Coulomb (1776), Essai sur une application des "
-      "règles de maximis et minimis à quelques problèmes de statique "
-      "relatifs à l'architecture, Mémoires présentés à l'Académie Royale des "
-      "Sciences 7, 343-382. J.-V. Poncelet (1840), Mémoire sur la stabilité "
-      "des revêtements et de leurs fondations, Mémorial de l'officier du "
-      "génie 13. G. Rebhann (1871), Theorie des Erddruckes und der "
-      "Futtermauern, Vienna."});
+  out.push_back(references(false));
 }
 
 // The verdict of a set flag: a headline with the numbers, then the flag
@@ -369,6 +342,46 @@ void appendix(std::vector<Block>& out, const check::Drawing& d,
 
 }  // namespace
 
+Table program_table(const InputFacts& input, std::string_view kind, int number,
+                    check::UnitSystem units, const RunFacts& run) {
+  return Table{{
+      {"Item", "Value"},
+      {"Program", run.program +
+                      " (second opinion on wedge's active thrust), with "
+                      "wedge's own search built in"},
+      {"Source commit", run.commit},
+      {"Input file", input.name + (number > 0 ? ", " + std::string(kind) + " " +
+                                                    std::to_string(number)
+                                              : std::string())},
+      {"Input SHA-256", input.sha256.empty()
+                            ? "none: the values were given on the command line"
+                            : input.sha256},
+      {"Run", run.when},
+      {"Units", units_text(check::labels_of(units), units)},
+      {"Tolerance", percent(run.tolerance) + " %"},
+  }};
+}
+
+Paragraph references(bool seismic) {
+  return Paragraph{
+      std::string(
+          "References: C. A. Coulomb (1776), Essai sur une application des "
+          "règles de maximis et minimis à quelques problèmes de statique "
+          "relatifs à l'architecture, Mémoires présentés à l'Académie Royale "
+          "des "
+          "Sciences 7, 343-382. J.-V. Poncelet (1840), Mémoire sur la "
+          "stabilité "
+          "des revêtements et de leurs fondations, Mémorial de l'officier du "
+          "génie 13. G. Rebhann (1871), Theorie des Erddruckes und der "
+          "Futtermauern, Vienna.") +
+      (seismic ? " S. Okabe (1926), General theory of earth pressure, "
+                 "Journal of the Japanese Society of Civil Engineers 12(1). "
+                 "N. Mononobe and H. Matsuo (1929), On the determination of "
+                 "earth pressures during earthquakes, Proceedings of the "
+                 "World Engineering Congress, Tokyo, 9."
+               : "")};
+}
+
 std::string element_of(std::string_view file, int number,
                        std::string_view title) {
   const std::string clean = check::clean_text(title);
@@ -385,7 +398,7 @@ SheetPart problem_part(const check::Drawing& d, const InputFacts& input,
   const check::Scene scene = check::drawing_scene(d);
   out.push_back(Heading{part.element});
   out.push_back(Heading{"1. Program"});
-  out.push_back(program_table(d, input, run));
+  out.push_back(program_table(input, "problem", d.number, run.units, run));
   out.push_back(Heading{"2. Inputs"});
   out.push_back(input_table(d));
   if (d.opinion.blank != 0) {

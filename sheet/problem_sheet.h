@@ -64,6 +64,16 @@ std::vector<SheetPart> with_cover(const RunFacts& run,
                                   const std::vector<InputFacts>& inputs,
                                   std::vector<SheetPart> parts, Paper paper);
 
+// The table of the program's facts for `kind` ("problem", "wall") number
+// `number` (0: none) of `input`, in `units`; shared by the parts of every
+// kind.
+Table program_table(const InputFacts& input, std::string_view kind, int number,
+                    check::UnitSystem units, const RunFacts& run);
+
+// The references of the method, as one paragraph; Mononobe-Okabe's among
+// them where `seismic`.
+Paragraph references(bool seismic);
+
 // The element a part names in the header: the problem's title, or, for a
 // problem without one, where it comes from.
 std::string element_of(std::string_view file, int number,

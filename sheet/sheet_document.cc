@@ -139,6 +139,7 @@ std::string rule(double x1, double y, double x2, const char* colour,
 struct Page {
   std::string element;
   std::string body;
+  std::optional<HeaderFields> header;
 };
 
 // Flows blocks onto pages.
@@ -222,7 +223,7 @@ class Layout {
   double figure_height(const Figure& f) const;
 
   void new_page() {
-    pages_.push_back({element_, ""});
+    pages_.push_back({element_, "", std::nullopt});
     y_ = top();
   }
   // Starts a new page unless `height` more fits on this one; what is
@@ -469,6 +470,7 @@ std::vector<std::string> sheet_pages(const std::vector<SheetPart>& parts,
   std::vector<Page> pages;
   for (const SheetPart& part : parts) {
     std::vector<Page> more = pages_of(part, paper);
+    for (Page& page : more) page.header = part.header;
     pages.insert(pages.end(), more.begin(), more.end());
   }
   const PaperSize size = paper_size(paper);
@@ -487,7 +489,9 @@ std::vector<std::string> sheet_pages(const std::vector<SheetPart>& parts,
         "stroke-linejoin: round; paint-order: stroke; }</style>\n"
         "<rect width=\"" +
         w + "\" height=\"" + h + "\" fill=\"white\"/>\n" +
-        header(pages[static_cast<std::size_t>(i)], fields, size, i + 1, m) +
+        header(pages[static_cast<std::size_t>(i)],
+               pages[static_cast<std::size_t>(i)].header.value_or(fields), size,
+               i + 1, m) +
         pages[static_cast<std::size_t>(i)].body + "</svg>\n");
   }
   return out;

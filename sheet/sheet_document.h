@@ -8,6 +8,7 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -80,15 +81,17 @@ using Block = std::variant<Heading, Paragraph, Table, Verdict, Listing, Figure,
                            PageBreak>;
 
 // One part of the sheet: it starts on a page of its own, and each of its
-// pages names `element` in the header.
+// pages names `element` in the header, under the part's own header fields
+// where it has them (a wall file's) and the document's where not.
 struct SheetPart {
   std::string element;
   std::vector<Block> blocks;
+  std::optional<HeaderFields> header;
 };
 
-// Lays out `parts` on pages of `paper`, each under the header of `fields`
-// with its element and "sheet n of m" counted over the whole document, and
-// returns each page as a standalone SVG document.
+// Lays out `parts` on pages of `paper`, each under the header of its part
+// (or `fields`) with its element and "sheet n of m" counted over the whole
+// document, and returns each page as a standalone SVG document.
 std::vector<std::string> sheet_pages(const std::vector<SheetPart>& parts,
                                      const HeaderFields& fields, Paper paper);
 

@@ -684,11 +684,13 @@ NoCheck no_check_of(Domain d) {
   return NoCheck::NotFinite;
 }
 
-WallAnalysis analyse_fixed_column(const Wall& w, const PROBLEM& p) {
+// `t` and `ARM` are maximize_thrust(p) and find_resultant_height(p), which
+// are only read inside the domain.
+WallAnalysis analyse_fixed_column(const Wall& w, const PROBLEM& p,
+                                  const LARGEST_THRUST& t, double ARM) {
   WallAnalysis a;
   a.no_check = no_check_of(domain_of(p));
   if (a.no_check != NoCheck::None) return a;
-  const LARGEST_THRUST t = maximize_thrust(p);
   if (std::isnan(t.PAH)) {
     a.no_check = NoCheck::TooLarge;
     return a;
@@ -703,7 +705,7 @@ WallAnalysis analyse_fixed_column(const Wall& w, const PROBLEM& p) {
     a.PLANE_Y = p.XG > 0.0 && t.XB <= p.XG ? (p.YG - p.YC) * (t.XB / p.XG)
                                            : p.YG - p.YC;
   }
-  a.ARM = find_resultant_height(p);
+  a.ARM = ARM;
   a.MAX_MOT = t.PAH > 0.0 ? t.PAH * a.ARM : kNaN;
   add_water(w, a);
   closed_form(w, a);
@@ -825,8 +827,22 @@ WallAnalysis thrust_by_planes(const Wall& w) {
 
 WallAnalysis analyse(const Wall& w) {
   PROBLEM p;
-  if (fixed_column_problem(w, p)) return analyse_fixed_column(w, p);
+  if (fixed_column_problem(w, p)) {
+    if (domain_of(p) != Domain::Inside) {
+      return analyse_fixed_column(w, p, LARGEST_THRUST{}, kNaN);
+    }
+    return analyse_fixed_column(w, p, maximize_thrust(p),
+                                find_resultant_height(p));
+  }
   return analyse_by_planes(w);
+}
+
+WallAnalysis analyse_problem(const PROBLEM& problem,
+                             const LARGEST_THRUST& largest, double ARM) {
+  const Wall w = wall_of(problem);
+  PROBLEM p;
+  if (!fixed_column_problem(w, p)) return analyse_by_planes(w);
+  return analyse_fixed_column(w, p, largest, ARM);
 }
 
 double wall_plane_thrust(const Wall& w, double PLANE) {

@@ -47,6 +47,7 @@
 #include <numbers>
 #include <vector>
 
+#include "solver/largest_thrust.h"
 #include "solver/problem.h"
 
 namespace wedge::solver {
@@ -181,6 +182,12 @@ struct WallAnalysis {
 // the heel; Rankine's layered form for level ground with a water table,
 // delta 0, a vertical back and neither loads nor seismic.
 WallAnalysis analyse(const Wall& wall);
+
+// analyse(wall_of(problem)) without searching again, given the problem's
+// maximize_thrust and find_resultant_height: for the second opinion, which
+// has them already.
+WallAnalysis analyse_problem(const PROBLEM& problem,
+                             const LARGEST_THRUST& largest, double ARM);
 
 // The same figures by the general search alone, even for a wall that is a
 // fixed-column problem.

@@ -17,7 +17,10 @@ namespace {
 constexpr const char* kDescription =
     "Checks each problem of wedge's input files against the largest Coulomb "
     "thrust for the same ground: prints wedge's PAH and MOT beside the "
-    "largest thrust and its moment, and flags where they part.";
+    "largest thrust and its moment, and flags where they part. Reads wall "
+    "files too, walls as engineers draw them, and gives each wall's largest "
+    "thrust, its plane, the height of its resultant, the water's force and "
+    "the closed form where one exists.";
 
 // The flags' lines of the help come from the one table of their texts.
 std::string footer() {
@@ -29,8 +32,11 @@ std::string footer() {
     text += "  " + name + std::string(guide.when) + "\n";
   }
   return text +
-         "Exit status: 0 nothing flagged, 1 some problem flagged, 2 a usage, "
-         "input or output error.";
+         "A wall of a wall file has no wedge's PAH to compare with: of these, "
+         "only unstable-slope (some ground segment steeper than its "
+         "friction_angle) and no-check.\n"
+         "Exit status: 0 nothing flagged, 1 some problem or wall flagged, 2 a "
+         "usage, input or output error.";
 }
 
 ParsedCommandLine usage_error(const std::string& what) {
@@ -124,42 +130,31 @@ ValuesRead parse_values(const std::string& text) {
 
 std::string version_text() { return "wedge-check 1.0"; }
 
-ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
-  CLI::App app(kDescription, "wedge-check");
-  app.set_version_flag("--version", version_text());
-  app.footer(footer());
-  CommandLine line;
+namespace {
+
+// The texts of the options, as given, before they are read.
+struct OptionTexts {
   std::string values;
   std::string tolerance;
   std::string units;
-  CLI::Option* const csv =
-      app.add_option("--csv", line.csv,
-                     "write one CSV row per problem to FILE; - for the "
-                     "standard output, which then carries no table")
-          ->option_text("FILE");
-  CLI::Option* const svg =
-      app.add_option("--svg", line.svg,
-                     "write one SVG drawing per problem into DIR, made if "
-                     "need be")
-          ->option_text("DIR");
-  CLI::Option* const tolerance_option =
-      app.add_option("--tolerance", tolerance,
-                     "flag a loss or an excess of more than PERCENT "
-                     "(default 1)")
-          ->option_text("PERCENT");
-  CLI::Option* const units_option =
-      app.add_option("--units", units,
-                     "label the numbers in us (ft, k/ft3, ksf; default) or "
-                     "si (m, kN/m3, kPa) units")
-          ->option_text("us|si");
-  CLI::Option* const sheet =
-      app.add_option("--sheet", line.sheet,
-                     "write the run's calculation sheet to FILE as one PDF, "
-                     "each problem starting a page")
-          ->option_text("FILE");
+  CLI::Option* csv = nullptr;
+  CLI::Option* svg = nullptr;
+  CLI::Option* tolerance_option = nullptr;
+  CLI::Option* units_option = nullptr;
+  CLI::Option* values_option = nullptr;
   std::string paper;
-  CLI::Option* const paper_option =
-      app.add_option("--paper", paper,
+  CLI::Option* sheet = nullptr;
+  CLI::Option* paper_option = nullptr;
+};
+
+// Adds the options of the calculation sheet.
+void add_sheet_options(CLI::App& app, CommandLine& line, OptionTexts& texts) {
+  texts.sheet = app.add_option("--sheet", line.sheet,
+                               "write the run's calculation sheet to FILE as "
+                               "one PDF, each problem starting a page")
+                    ->option_text("FILE");
+  texts.paper_option =
+      app.add_option("--paper", texts.paper,
                      "the sheet's paper: letter (default) or a4")
           ->option_text("letter|a4");
   app.add_option("--project", line.sheet_fields.project,
@@ -177,16 +172,123 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_option("--revision", line.sheet_fields.revision,
                  "the revision in the sheet's header")
       ->option_text("TEXT");
+}
+
+// Reads the sheet's options into `line`, or says why they are refused.
+std::optional<ParsedCommandLine> read_sheet_options(const OptionTexts& texts,
+                                                    CommandLine& line) {
+  if (texts.sheet->count() > 0 && line.sheet.empty()) {
+    return usage_error("--sheet: the FILE name is empty");
+  }
+  if (texts.paper_option->count() > 0) {
+    std::string lower = texts.paper;
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (lower == "letter") {
+      line.paper = wedge::sheet::Paper::Letter;
+    } else if (lower == "a4") {
+      line.paper = wedge::sheet::Paper::A4;
+    } else {
+      return usage_error("--paper: " + in_quotes(texts.paper) +
+                         " is neither letter nor a4");
+    }
+  }
+  return std::nullopt;
+}
+
+// Adds the options and INPUT to `app`, writing into `line` and `texts`.
+void add_options(CLI::App& app, CommandLine& line, OptionTexts& texts) {
+  texts.csv = app.add_option("--csv", line.csv,
+                             "write one CSV row per problem or wall to FILE; "
+                             "- for the standard output, which then carries "
+                             "no table")
+                  ->option_text("FILE");
+  texts.svg = app.add_option("--svg", line.svg,
+                             "write one SVG drawing per problem into DIR, "
+                             "made if need be")
+                  ->option_text("DIR");
+  texts.tolerance_option =
+      app.add_option("--tolerance", texts.tolerance,
+                     "flag a loss or an excess of more than PERCENT "
+                     "(default 1)")
+          ->option_text("PERCENT");
+  texts.units_option =
+      app.add_option("--units", texts.units,
+                     "label the numbers of fixed-column files in us (ft, "
+                     "k/ft3, ksf; default) or si (m, kN/m3, kPa) units; a "
+                     "wall file's own units key labels its walls")
+          ->option_text("us|si");
   app.add_flag("--titles", line.titles,
-               "show each problem's title record in the table");
-  CLI::Option* const values_option =
-      app.add_option("--values", values,
+               "show each problem's or wall's title in the table");
+  texts.values_option =
+      app.add_option("--values", texts.values,
                      "check one problem: \"YC XG YG GAMMA PHI BETA WSC\"")
           ->option_text("TEXT");
   app.add_option("INPUT", line.inputs,
-                 "input files in wedge's file layout; - for the standard "
-                 "input");
+                 "input files in wedge's file layout, or wall files (TOML: "
+                 "a .toml name or a first line of units =, [sheet] or "
+                 "[[wall]]); - for the standard input");
+}
 
+// Reads --units: us or si, in any case.
+std::optional<UnitSystem> units_named(const std::string& name) {
+  // Unit symbols are written in capitals as often as not.
+  std::string lower = name;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (lower == "us") return UnitSystem::Us;
+  if (lower == "si") return UnitSystem::Si;
+  return std::nullopt;
+}
+
+// Reads the options' texts into `line`, or says why they are refused.
+std::optional<ParsedCommandLine> read_options(const OptionTexts& texts,
+                                              CommandLine& line) {
+  if (texts.csv->count() > 0 && line.csv.empty()) {
+    return usage_error("--csv: the FILE name is empty");
+  }
+  if (texts.svg->count() > 0 && line.svg.empty()) {
+    return usage_error("--svg: the DIR name is empty");
+  }
+  if (texts.tolerance_option->count() > 0) {
+    const std::optional<double> percent = plain_decimal(texts.tolerance);
+    if (!percent) {
+      return usage_error("--tolerance: " + in_quotes(texts.tolerance) +
+                         " is not a plain decimal number from 0 up");
+    }
+    line.tolerance = *percent;
+  }
+  if (texts.units_option->count() > 0) {
+    const std::optional<UnitSystem> units = units_named(texts.units);
+    if (!units) {
+      return usage_error("--units: " + in_quotes(texts.units) +
+                         " is neither us nor si");
+    }
+    line.units = *units;
+  }
+  if (texts.values_option->count() > 0) {
+    ValuesRead read = parse_values(texts.values);
+    if (!read.problem) return usage_error(read.error);
+    line.values = read.problem;
+  }
+  if (line.inputs.empty() && !line.values) {
+    return usage_error("an INPUT file or --values is needed");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+  CLI::App app(kDescription, "wedge-check");
+  app.set_version_flag("--version", version_text());
+  app.footer(footer());
+  CommandLine line;
+  OptionTexts texts;
+  add_options(app, line, texts);
+  add_sheet_options(app, line, texts);
   std::ostringstream out;
   std::ostringstream err;
   // CLI11 reports the end of parsing (help, version, a usage error) by an
@@ -198,59 +300,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     if (status == 0) return {std::nullopt, out.str(), false, 0};
     return usage_error(e.what());
   }
-  if (csv->count() > 0 && line.csv.empty()) {
-    return usage_error("--csv: the FILE name is empty");
+  if (std::optional<ParsedCommandLine> refused = read_options(texts, line)) {
+    return *refused;
   }
-  if (svg->count() > 0 && line.svg.empty()) {
-    return usage_error("--svg: the DIR name is empty");
-  }
-  if (sheet->count() > 0 && line.sheet.empty()) {
-    return usage_error("--sheet: the FILE name is empty");
-  }
-  if (paper_option->count() > 0) {
-    std::string lower = paper;
-    for (char& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (lower == "letter") {
-      line.paper = wedge::sheet::Paper::Letter;
-    } else if (lower == "a4") {
-      line.paper = wedge::sheet::Paper::A4;
-    } else {
-      return usage_error("--paper: " + in_quotes(paper) +
-                         " is neither letter nor a4");
-    }
-  }
-  if (tolerance_option->count() > 0) {
-    const std::optional<double> percent = plain_decimal(tolerance);
-    if (!percent) {
-      return usage_error("--tolerance: " + in_quotes(tolerance) +
-                         " is not a plain decimal number from 0 up");
-    }
-    line.tolerance = *percent;
-  }
-  if (units_option->count() > 0) {
-    // Unit symbols are written in capitals as often as not.
-    std::string lower = units;
-    for (char& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (lower == "us") {
-      line.units = UnitSystem::Us;
-    } else if (lower == "si") {
-      line.units = UnitSystem::Si;
-    } else {
-      return usage_error("--units: " + in_quotes(units) +
-                         " is neither us nor si");
-    }
-  }
-  if (values_option->count() > 0) {
-    ValuesRead read = parse_values(values);
-    if (!read.problem) return usage_error(read.error);
-    line.values = read.problem;
-  }
-  if (line.inputs.empty() && !line.values) {
-    return usage_error("an INPUT file or --values is needed");
+  if (std::optional<ParsedCommandLine> refused =
+          read_sheet_options(texts, line)) {
+    return *refused;
   }
   return {line, "", false, 0};
 }

@@ -87,7 +87,7 @@ TEST(CsvRow, EmptyCellsWhereNothingExistsAndTheTitleLast) {
   EXPECT_EQ(csv_row("a,b.dat", 3, "WALL \"A\", NORTH", p, o),
             "\"a,b.dat\",3,1.5,2,-inf,nan,0,0,inf,,,,,,,,,,,,"
             "no-convergence;no-check,needs finite values,,"
-            "\"WALL \"\"A\"\", NORTH\"\r\n");
+            "\"WALL \"\"A\"\", NORTH\",,,,,,,,,,,\r\n");
   // A figure that exists but is infinite says so.
   o.resultant.PAH = INFINITY;
   const std::string infinite = csv_row("a.dat", 1, "", p, o);
@@ -100,11 +100,12 @@ TEST(CsvRow, EmptyCellsWhereNothingExistsAndTheTitleLast) {
   const std::string row = csv_row("a.dat", 1, "T", p, o);
   EXPECT_EQ(row.substr(row.find(",no-convergence")),
             ",no-convergence;no-check;blank-value,needs finite values,"
-            "PHI;BETA,T\r\n");
+            "PHI;BETA,T,,,,,,,,,,,\r\n");
   EXPECT_EQ(csv_header(),
             "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
             "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags,no_check,"
-            "blank_fields,title\r\n");
+            "blank_fields,title,MAX_P,MAX_PAV,PLANE,PLANE_X,PLANE_Y,WATER_PAH,"
+            "WATER_ARM,TOTAL_PAH,TOTAL_MOT,CLOSED_PAH,closed_form\r\n");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ RunResult python(const std::string& code, const std::string& path) {
 }
 
 // Reads a CSV file of wedge-check through Python's CSV parser and prints
-// "<rows> rows" when it ends with a whole row and every row is whole: 24
+// "<rows> rows" when it ends with a whole row and every row is whole: 35
 // cells, the problem numbers 1, 2, 3, ... of one input, every value read a
 // number and every figure a number or empty.
 RunResult parse_csv(const fs::path& path) {
@@ -102,9 +102,9 @@ RunResult parse_csv(const fs::path& path) {
       "data = open(sys.argv[1], newline='').read()\n"
       "assert data.endswith('\\r\\n'), 'the last row is cut: ' + data[-40:]\n"
       "table = list(csv.reader(io.StringIO(data, newline='')))\n"
-      "assert len(table[0]) == 24 and table[0][-1] == 'title', table[0]\n"
+      "assert len(table[0]) == 35 and table[0][23] == 'title', table[0]\n"
       "for n, row in enumerate(table[1:], 1):\n"
-      "    assert len(row) == 24 and row[1] == str(n), row\n"
+      "    assert len(row) == 35 and row[1] == str(n), row\n"
       "    [float(v) for v in row[2:9]]\n"
       "    [float(v) for v in row[9:20] if v]\n"
       "print(len(table) - 1, 'rows')\n",
@@ -373,18 +373,19 @@ TEST(WedgeCheck, CsvReadsBackThroughACsvParser) {
   EXPECT_EQ(rows.out,
             "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
             "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags,no_check,"
-            "blank_fields,title\n"
-            "A,B.DAT 1 24  |  |  |  | THREE PROBLEMS\n"  // nothing to flag
-            "A,B.DAT 2 24  | surcharge-loss;moment-loss |  |  | WITH "
+            "blank_fields,title,MAX_P,MAX_PAV,PLANE,PLANE_X,PLANE_Y,WATER_PAH,"
+            "WATER_ARM,TOTAL_PAH,TOTAL_MOT,CLOSED_PAH,closed_form\n"
+            "A,B.DAT 1 35  |  |  |  | THREE PROBLEMS\n"  // nothing to flag
+            "A,B.DAT 2 35  | surcharge-loss;moment-loss |  |  | WITH "
             "SURCHARGE\n"
-            "A,B.DAT 3 24  | moment-loss;unstable-slope |  |  | STEEPER THAN "
+            "A,B.DAT 3 35  | moment-loss;unstable-slope |  |  | STEEPER THAN "
             "PHI\n"
-            "SHORT.DAT 1 24  | blank-value |  | WSC | SHORT LINE\n"
+            "SHORT.DAT 1 35  | blank-value |  | WSC | SHORT LINE\n"
             // No friction and ground rising to G: wedge's search never
             // converges, and the largest thrust is only a limit at the PHI
             // line, with no plane and no resultant height to check MOT
             // against.
-            "--values 1 24 THETA PAH MOT XB RATIO MAX_XB PAH_SHARE ARM "
+            "--values 1 35 THETA PAH MOT XB RATIO MAX_XB PAH_SHARE ARM "
             "MAX_MOT | ground-mismatch;no-convergence;no-check | no height "
             "for the resultant |  | \n");
   // Rows end with CR LF, as the format has them.
@@ -442,9 +443,10 @@ TEST(WedgeCheck, ALongTitleIsCutToWholeCharactersInTheCsvAndTheTable) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     const std::string& row = rows[i + 1];
-    // The title is the last cell; these hold no comma or quote.
-    const std::string title =
-        row.substr(row.rfind(',') + 1, row.size() - row.rfind(',') - 2);
+    // The title is the 24th cell; these hold no comma or quote.
+    std::size_t start = 0;
+    for (int cell = 0; cell < 23; ++cell) start = row.find(',', start) + 1;
+    const std::string title = row.substr(start, row.find(',', start) - start);
     EXPECT_TRUE(whole_utf8(title));
     EXPECT_EQ(title, expected[i]);
   }
@@ -557,7 +559,7 @@ TEST(WedgeCheck, TitlesShowInTheTableWhenAsked) {
   const RunResult titles = python(
       "import csv, sys\n"
       "with open(sys.argv[1], newline='') as f:\n"
-      "    print([row[-1] for row in list(csv.reader(f))[1:]])\n",
+      "    print([row[23] for row in list(csv.reader(f))[1:]])\n",
       (dir / "m.csv").string());
   EXPECT_EQ(titles.out,
             "['\xE6\x93\x81\xE5\xA3\x81 A', \"'=1+1\", "
@@ -1099,8 +1101,9 @@ TEST(WedgeCheck, EndlessOrHugeRecordsInBoundedMemory) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(lines_of(r.out).back(), "1 problem, 1 flagged");
     // The title keeps its first bytes.
-    EXPECT_TRUE(
-        dir.read("out.csv").ends_with("," + std::string(256, 'T') + "\r\n"));
+    const std::string csv = dir.read("out.csv");
+    EXPECT_NE(csv.find("," + std::string(256, 'T') + ","), std::string::npos);
+    EXPECT_EQ(csv.find(std::string(257, 'T')), std::string::npos);
   }
 }
 
