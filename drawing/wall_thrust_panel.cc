@@ -1,0 +1,167 @@
+// The thrust along delta of each plane through the heel against its angle
+// above the horizontal, with the critical plane marked. A line load comes
+// onto the wedge where the plane passes its point: the curve jumps there,
+// and is drawn broken.
+
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/wall_parts.h"
+
+namespace wedge::check {
+
+namespace {
+
+// How many evenly spaced planes the curve is drawn through.
+constexpr int kCurvePlanes = 360;
+// Ground points, strip edges and line loads whose planes are taken beside
+// the even ones, at most.
+constexpr std::size_t kBreakPlanes = 2000;
+
+struct Sample {
+  double plane;
+  bool breaks = false;  // the curve jumps just before it
+};
+
+// Returns the angle above the horizontal of the plane from the heel to q,
+// in the wall's degrees.
+double plane_to(const WallSheet& s, Point q) {
+  return std::atan2(q.y, q.x) / s.w.radians_per_degree;
+}
+
+std::vector<Sample> samples(const WallSheet& s, double span) {
+  std::vector<Sample> out;
+  for (int i = 1; i < kCurvePlanes; ++i) {
+    out.push_back({span * i / kCurvePlanes});
+  }
+  const auto add = [&](double plane) {
+    if (plane > 0.0 && plane < span && out.size() < kCurvePlanes + kBreakPlanes)
+      out.push_back({plane});
+  };
+  for (std::size_t k = 1; k < s.ground.size(); ++k) {
+    add(plane_to(s, s.ground[k]));
+  }
+  for (const solver::StripLoad& strip : s.w.strips) {
+    for (const double x : {s.C.x + strip.from, s.C.x + strip.to}) {
+      if (std::isfinite(x)) add(plane_to(s, {x, s.ground_height(x)}));
+    }
+  }
+  // Through a line load's point the load counts; a hair steeper it does not.
+  const double hair = 1e-7 * span;
+  for (const solver::LineLoad& line : s.w.lines) {
+    const double x = s.C.x + line.at;
+    if (!std::isfinite(x) || !(line.load > 0.0)) continue;
+    const double at = plane_to(s, {x, s.ground_height(x)});
+    if (at > 0.0 && at + hair < span &&
+        out.size() + 1 < kCurvePlanes + kBreakPlanes) {
+      out.push_back({at});
+      out.push_back({at + hair, true});
+    }
+  }
+  add(s.a.PLANE);
+  std::stable_sort(
+      out.begin(), out.end(),
+      [](const Sample& a, const Sample& b) { return a.plane < b.plane; });
+  return out;
+}
+
+}  // namespace
+
+void draw_wall_thrust_curve(const WallSheet& s) {
+  Canvas& c = s.canvas;
+  c.label({{{kCurveBox.left - 40, kPanelTitleY}, Anchor::Start}},
+          "thrust of each plane", kHeadingSize, {"", "font-weight=\"bold\""});
+  if (s.a.no_check != solver::NoCheck::None) {
+    panel_note(c, kCurveBox,
+               "no thrust curve:", solver::no_check_reason(s.a.no_check));
+    return;
+  }
+  const double span = 90.0 - s.w.batter;
+  // (plane, thrust) of each sample, a run broken where the thrust jumps or
+  // does not exist.
+  std::vector<std::vector<Point>> runs(1);
+  double low = 0.0, high = 0.0;
+  for (const Sample& q : samples(s, span)) {
+    const double P = solver::wall_plane_thrust(s.w, q.plane);
+    if (!std::isfinite(P)) {
+      if (!runs.back().empty()) runs.emplace_back();
+      continue;
+    }
+    if (q.breaks && !runs.back().empty()) runs.emplace_back();
+    runs.back().push_back({q.plane, P});
+    low = std::min(low, P);
+    high = std::max(high, P);
+  }
+  if (std::isfinite(s.a.MAX_P)) high = std::max(high, s.a.MAX_P);
+  if (!(high > 0.0)) {
+    panel_note(c, kCurveBox, "no thrust curve:", "no plane needs holding");
+    return;
+  }
+  // Planes that hold nothing dip below 0; a little of that is shown.
+  const Panel v{kCurveBox, 0.0, span, std::max(low, -0.1 * high),
+                high + 0.12 * high};
+  if (!v.usable()) {
+    panel_note(c, kCurveBox,
+               "no thrust curve:", "too large or too small to draw");
+    return;
+  }
+  draw_axes(c, v);
+  c.label({{{kCurveBox.left - 40, kAxisUnitY}, Anchor::Start}},
+          "thrust along delta, " + std::string(s.u.thrust), kLabelSize, {});
+  c.label({{{(v.box.left + v.box.right) / 2, kAxisTitleY}, Anchor::Middle}},
+          "PLANE above the horizontal, " + std::string(s.u.angle), kLabelSize,
+          {});
+  const Look curve{"thrust-curve", "stroke=\"#222\" stroke-width=\"1.5\""};
+  bool jumped = false;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::vector<Point>& run = runs[r];
+    for (const std::vector<Point>& piece : shown_runs(v, run)) {
+      c.polyline(piece, curve);
+      c.keep_off(piece);
+    }
+    // A jump of a line load: the curve falls straight down between runs.
+    if (r + 1 < runs.size() && !run.empty() && !runs[r + 1].empty() &&
+        runs[r + 1].front().x - run.back().x < 1e-6 * span) {
+      if (const auto jump = clip(v, run.back(), runs[r + 1].front())) {
+        jumped = true;
+        c.line(v.page(jump->first), v.page(jump->second),
+               {"thrust-jump",
+                "stroke=\"#117a65\" stroke-width=\"1.2\" "
+                "stroke-dasharray=\"3,2\""});
+      }
+    }
+  }
+  if (std::isfinite(s.a.PLANE) && v.shows({s.a.PLANE, s.a.MAX_P})) {
+    const Point at = v.page({s.a.PLANE, s.a.MAX_P});
+    c.line(
+        {at.x, v.box.bottom}, {at.x, v.box.top},
+        {"critical-theta", std::string(kLargestStroke) + " opacity=\"0.6\""});
+    c.keep_off({at.x, v.box.bottom}, {at.x, v.box.top});
+    c.circle(at, 4.5,
+             {"critical-dot", std::string("stroke=\"") + kLargestColour +
+                                  "\" stroke-width=\"2\" fill=\"" +
+                                  kLargestColour + "\""});
+    c.keep_clear({at.x - 6.0, at.y - 6.0, at.x + 6.0, at.y + 6.0});
+    const std::string text =
+        "MAX_P " + value_text(s.a.MAX_P, 4) + " " + std::string(s.u.thrust) +
+        " at " + value_text(s.a.PLANE, 2) + " " + std::string(s.u.angle);
+    std::vector<Spot> spots;
+    for (const double dy : {-9.0, 17.0, -23.0, 31.0}) {
+      spots.push_back({{at.x + 9.0, at.y + dy}, Anchor::Start});
+      spots.push_back({{at.x - 9.0, at.y + dy}, Anchor::End});
+      spots.push_back({{at.x, at.y + dy}, Anchor::Middle});
+    }
+    c.label(spots, text, kLabelSize,
+            {"critical-dot-label", filled(kLargestColour).attributes},
+            {v.box.left, v.box.top - 6, v.box.right + 18, v.box.bottom});
+  }
+  if (jumped) {
+    s.legend.line("thrust-jump",
+                  "stroke=\"#117a65\" stroke-width=\"1.2\" "
+                  "stroke-dasharray=\"3,2\"",
+                  "thrust curve: jumps where the plane passes a line load's "
+                  "point, the load on the wedge for the flatter planes");
+  }
+}
+
+}  // namespace wedge::check
