@@ -104,44 +104,6 @@ Table input_table(const check::Drawing& d) {
   }};
 }
 
-// The panels' regions of the drawing's scene.
-constexpr double kCropTop = check::kPanelTitleY - 18.0;
-constexpr double kCropBottom = check::kAxisTitleY + 12.0;
-constexpr double kGeometryRight =
-    (check::kGeometryBox.right + check::kPressureBox.left) / 2;
-constexpr double kPressureRight =
-    (check::kPressureBox.right + check::kCurveBox.left) / 2;
-
-Figure sketch(const check::Scene& scene) {
-  return Figure{scene,
-                {{{0.0, kCropTop, kGeometryRight, kCropBottom}}},
-                "Sketch: the wall back AC, the ground C to G and level "
-                "beyond, the surcharge, the PHI line, wedge's plane (blue, "
-                "dashed) and the plane of the largest thrust (red), to scale.",
-                260.0};
-}
-
-std::vector<Block> figures(const check::Scene& scene) {
-  std::vector<Block> out;
-  out.push_back(
-      Figure{scene,
-             {{{kGeometryRight, kCropTop, kPressureRight, kCropBottom}},
-              {{kPressureRight, kCropTop, check::kPageWidth, kCropBottom}}},
-             "Left: the pressure on the wall against the height "
-             "above the heel. Right: the horizontal thrust of each "
-             "plane against its angle THETA above the PHI line, "
-             "both planes marked.",
-             300.0});
-  if (scene.height > check::kLegendTop) {
-    out.push_back(Figure{
-        scene,
-        {{{0.0, check::kLegendTop - 14.0, check::kPageWidth, scene.height}}},
-        "What the figures draw, and what they leave out.",
-        200.0});
-  }
-  return out;
-}
-
 void method(std::vector<Block>& out, const check::Drawing& d) {
   out.push_back(Heading{"3. Method"});
   out.push_back(Paragraph{
@@ -342,6 +304,42 @@ void appendix(std::vector<Block>& out, const check::Drawing& d,
 
 }  // namespace
 
+// The panels' regions of the drawing's scene.
+constexpr double kCropTop = check::kPanelTitleY - 18.0;
+constexpr double kCropBottom = check::kAxisTitleY + 12.0;
+constexpr double kGeometryRight =
+    (check::kGeometryBox.right + check::kPressureBox.left) / 2;
+constexpr double kPressureRight =
+    (check::kPressureBox.right + check::kCurveBox.left) / 2;
+
+Figure sketch(const check::Scene& scene, std::string caption) {
+  return Figure{scene,
+                {{{0.0, kCropTop, kGeometryRight, kCropBottom}}},
+                std::move(caption),
+                260.0};
+}
+
+std::vector<Block> figures(const check::Scene& scene) {
+  std::vector<Block> out;
+  out.push_back(
+      Figure{scene,
+             {{{kGeometryRight, kCropTop, kPressureRight, kCropBottom}},
+              {{kPressureRight, kCropTop, check::kPageWidth, kCropBottom}}},
+             "Left: the pressure on the wall against the height "
+             "above the heel. Right: the horizontal thrust of each "
+             "plane against its angle THETA above the PHI line, "
+             "both planes marked.",
+             300.0});
+  if (scene.height > check::kLegendTop) {
+    out.push_back(Figure{
+        scene,
+        {{{0.0, check::kLegendTop - 14.0, check::kPageWidth, scene.height}}},
+        "What the figures draw, and what they leave out.",
+        200.0});
+  }
+  return out;
+}
+
 Table program_table(const InputFacts& input, std::string_view kind, int number,
                     check::UnitSystem units, const RunFacts& run) {
   return Table{{
@@ -405,7 +403,11 @@ SheetPart problem_part(const check::Drawing& d, const InputFacts& input,
     out.push_back(Paragraph{"Read as 0 from blank fields: " +
                             check::blank_names(d.opinion, ", ") + "."});
   }
-  out.push_back(sketch(scene));
+  out.push_back(sketch(
+      scene,
+      "Sketch: the wall back AC, the ground C to G and level beyond, the "
+      "surcharge, the PHI line, wedge's plane (blue, dashed) and the plane "
+      "of the largest thrust (red), to scale."));
   method(out, d);
   results(out, d, run);
   out.push_back(Heading{"5. Figures"});

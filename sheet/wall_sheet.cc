@@ -6,6 +6,7 @@
 
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
+#include "drawing/wall_drawing.h"
 
 namespace wedge::sheet {
 
@@ -56,8 +57,9 @@ void inputs(std::vector<Block>& out, const WallItem& item,
   for (const solver::StripLoad& s : w.strips) {
     rows.push_back({"strip " + std::to_string(++n), figure(s.pressure),
                     pressure,
-                    "from " + figure(s.from) + " to " + figure(s.to) + " " +
-                        len + " from C"});
+                    "from " + figure(s.from) + " " + len + " from C to " +
+                        (std::isinf(s.to) ? std::string("the end of the ground")
+                                          : figure(s.to) + " " + len)});
   }
   n = 0;
   for (const solver::LineLoad& l : w.lines) {
@@ -189,9 +191,8 @@ void results(std::vector<Block>& out, const WallItem& item,
   const auto names = check::set_flag_names(item.flags);
   if (names.empty()) {
     out.push_back(
-        Verdict{"no flag: every ground segment stands at PHI and "
-                "the wall's values lie inside the domain of a "
-                "thrust",
+        Verdict{"no flag: no ground segment is steeper than PHI, and the "
+                "wall's values lie inside the domain of a thrust",
                 "", false});
   }
   for (const std::string_view name : names) {
@@ -225,10 +226,19 @@ SheetPart wall_part(const WallItem& item, const InputFacts& input,
   out.push_back(Heading{part.element});
   out.push_back(Heading{"1. Program"});
   out.push_back(program_table(input, "wall", item.number, item.units, run));
+  const std::string flags = check::flag_names(item.flags);
+  const check::Scene scene = check::wall_drawing_scene(
+      {item.file, item.number, item.title, item.wall, item.analysis, u, flags});
   out.push_back(Heading{"2. Inputs"});
   inputs(out, item, u);
+  out.push_back(sketch(scene,
+                       "Sketch: the wall to scale with its back, the ground, "
+                       "the loads, the water table, the seismic force and "
+                       "the critical plane with its thrust."));
   method(out, item, u);
   results(out, item, u);
+  out.push_back(Heading{"5. Figures"});
+  for (Block& b : figures(scene)) out.push_back(std::move(b));
   return part;
 }
 
