@@ -98,6 +98,49 @@ def blank_margin(pgm, margin):
     return True
 
 
+WALLS = """units = "SI"
+[sheet]
+project = "Harbour quay"
+job = "Q-77"
+by = "C. Designer"
+checked_by = "D. Reviewer"
+revision = "2"
+
+[[wall]]
+title = "Quay wall with water and an earthquake"
+height = 5.0
+batter = 0.0
+wall_friction = 15.0
+[wall.soil]
+unit_weight = 18.0
+saturated_unit_weight = 20.0
+friction_angle = 32.0
+[[wall.strip]]
+from = 1.0
+to = inf
+pressure = 10.0
+[wall.water]
+depth = 2.0
+[wall.seismic]
+kh = 0.1
+kv = 0.0
+
+[[wall]]
+title = "Slope too steep"
+height = 4.0
+batter = 0.0
+wall_friction = 10.0
+[wall.soil]
+unit_weight = 18.0
+friction_angle = 30.0
+[wall.ground]
+points = [[10.0, 8.0]]
+"""
+WALL_FIGURES = ("MAX_P", "MAX_PAH", "MAX_PAV", "PLANE", "PLANE_X", "PLANE_Y",
+                "ARM", "MAX_MOT", "WATER_PAH", "WATER_ARM", "TOTAL_PAH",
+                "TOTAL_MOT", "CLOSED_PAH")
+
+
 class SheetTest(unittest.TestCase):
 
     def sheet(self, name):
@@ -185,6 +228,43 @@ class SheetTest(unittest.TestCase):
         _, _, _, rows, text = self.sheet("trials_300")
         self.assertIn("no-convergence", rows[0]["flags"])
         self.assertGreaterEqual(text.count("THETA="), 2 * 300)
+
+    def test_walls_take_their_header_from_the_file_and_show_every_figure(self):
+        folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        (folder / "quay.toml").write_text(WALLS)
+        # The command line's field wins over the file's; the rest are the
+        # file's.
+        result = run(["--sheet", "quay.pdf", "--job", "Q-78", "quay.toml"],
+                     folder)
+        self.assertIn(result.returncode, (0, 1), result.stderr)
+        rows = list(csv.DictReader(io.StringIO(
+            run(["--csv", "-", "quay.toml"], folder).stdout.decode())))
+        self.assertEqual(len(rows), 2)
+        text = subprocess.run(["pdftotext", str(folder / "quay.pdf"), "-"],
+                              capture_output=True, check=True,
+                              timeout=60).stdout.decode()
+        pages = text.split("\f")[:-1]
+        wall_pages = [p for p in pages if "Cover and index" not in p]
+        self.assertGreater(len(wall_pages), 2)
+        for page in wall_pages:
+            for value in ("Harbour quay", "Q-78", "C. Designer",
+                          "D. Reviewer"):
+                self.assertIn(value, page)
+            self.assertNotIn("Q-77", page)
+        flat, words = squeezed(text), spaced(text)
+        self.assertIn(hashlib.sha256(WALLS.encode()).hexdigest(), flat)
+        self.assertIn("Mononobe-Okabe", words)
+        for row in rows:
+            for column in WALL_FIGURES:
+                if row[column]:
+                    self.assertIn(row[column], flat, column)
+            flags = row["flags"].split(";") if row["flags"] else []
+            for flag in flags:
+                self.assertIn(f"! {flag}: ", words)
+            if not flags:
+                self.assertIn("no flag: ", words)
+        self.assertIn("unstable-slope", rows[1]["flags"])
+        self.assertIn("Design with TOTAL_PAH = " + rows[0]["TOTAL_PAH"], words)
 
     def test_sheet_over_its_own_input_is_refused(self):
         folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
