@@ -319,16 +319,13 @@ Figure sketch(const check::Scene& scene, std::string caption) {
                 260.0};
 }
 
-std::vector<Block> figures(const check::Scene& scene) {
+std::vector<Block> figures(const check::Scene& scene, std::string caption) {
   std::vector<Block> out;
   out.push_back(
       Figure{scene,
              {{{kGeometryRight, kCropTop, kPressureRight, kCropBottom}},
               {{kPressureRight, kCropTop, check::kPageWidth, kCropBottom}}},
-             "Left: the pressure on the wall against the height "
-             "above the heel. Right: the horizontal thrust of each "
-             "plane against its angle THETA above the PHI line, "
-             "both planes marked.",
+             std::move(caption),
              300.0});
   if (scene.height > check::kLegendTop) {
     out.push_back(Figure{
@@ -344,9 +341,13 @@ Table program_table(const InputFacts& input, std::string_view kind, int number,
                     check::UnitSystem units, const RunFacts& run) {
   return Table{{
       {"Item", "Value"},
-      {"Program", run.program +
-                      " (second opinion on wedge's active thrust), with "
-                      "wedge's own search built in"},
+      {"Program",
+       run.program + (kind == "wall"
+                          ? std::string(" (the largest active thrust on a "
+                                        "wall of a wall file)")
+                          : std::string(" (second opinion on wedge's active "
+                                        "thrust), with wedge's own search "
+                                        "built in"))},
       {"Source commit", run.commit},
       {"Input file", input.name + (number > 0 ? ", " + std::string(kind) + " " +
                                                     std::to_string(number)
@@ -411,7 +412,13 @@ SheetPart problem_part(const check::Drawing& d, const InputFacts& input,
   method(out, d);
   results(out, d, run);
   out.push_back(Heading{"5. Figures"});
-  for (Block& b : figures(scene)) out.push_back(std::move(b));
+  for (Block& b : figures(scene,
+                          "Left: the pressure on the wall against the height "
+                          "above the heel. Right: the horizontal thrust of "
+                          "each plane against its angle THETA above the PHI "
+                          "line, both planes marked.")) {
+    out.push_back(std::move(b));
+  }
   out.push_back(Paragraph{"The geometry with both planes is the sketch of 2."});
   appendix(out, d, run);
   return part;

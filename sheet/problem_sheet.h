@@ -72,9 +72,9 @@ Table program_table(const InputFacts& input, std::string_view kind, int number,
 
 // The sketch of the inputs: the geometry panel of a drawing's `scene`.
 Figure sketch(const check::Scene& scene, std::string caption);
-// The figures: the pressure and thrust panels of `scene` side by side, and
-// its legend.
-std::vector<Block> figures(const check::Scene& scene);
+// The figures: the pressure and thrust panels of `scene` side by side,
+// with `caption`, and its legend.
+std::vector<Block> figures(const check::Scene& scene, std::string caption);
 
 // The references of the method, as one paragraph; Mononobe-Okabe's among
 // them where `seismic`.

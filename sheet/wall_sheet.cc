@@ -238,7 +238,13 @@ SheetPart wall_part(const WallItem& item, const InputFacts& input,
   method(out, item, u);
   results(out, item, u);
   out.push_back(Heading{"5. Figures"});
-  for (Block& b : figures(scene)) out.push_back(std::move(b));
+  for (Block& b : figures(scene,
+                          "Left: the pressure of the soil and of the water "
+                          "on the back against the height above the heel. "
+                          "Right: the thrust of each plane against its angle, "
+                          "the critical plane marked.")) {
+    out.push_back(std::move(b));
+  }
   return part;
 }
 

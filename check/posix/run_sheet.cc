@@ -100,6 +100,7 @@ void RunSheet::wall(int number, const WallEntry& entry,
                        inputs_.back(), run_);
   part.header = header(&fields);
   parts_.push_back(std::move(part));
+  if (!first_file_fields_) first_file_fields_ = fields;
 }
 
 sheet::HeaderFields RunSheet::header(const SheetFields* file) const {
@@ -120,7 +121,10 @@ sheet::HeaderFields RunSheet::header(const SheetFields* file) const {
 
 std::string RunSheet::write() {
   if (parts_.empty()) return "";
-  sheet::HeaderFields cover = header(nullptr);
+  // The cover's header is the command line's, filled from the first wall
+  // file's [sheet] table.
+  const sheet::HeaderFields cover =
+      header(first_file_fields_ ? &*first_file_fields_ : nullptr);
   const std::vector<std::string> pages = sheet::sheet_pages(
       sheet::with_cover(run_, inputs_, std::move(parts_), line_.paper), cover,
       line_.paper);

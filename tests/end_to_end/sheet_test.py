@@ -244,9 +244,9 @@ class SheetTest(unittest.TestCase):
                               capture_output=True, check=True,
                               timeout=60).stdout.decode()
         pages = text.split("\f")[:-1]
-        wall_pages = [p for p in pages if "Cover and index" not in p]
-        self.assertGreater(len(wall_pages), 2)
-        for page in wall_pages:
+        self.assertGreater(len(pages), 3)
+        # The cover's header too: the first wall file's.
+        for page in pages:
             for value in ("Harbour quay", "Q-78", "C. Designer",
                           "D. Reviewer"):
                 self.assertIn(value, page)
