@@ -266,6 +266,21 @@ class SheetTest(unittest.TestCase):
         self.assertIn("unstable-slope", rows[1]["flags"])
         self.assertIn("Design with TOTAL_PAH = " + rows[0]["TOTAL_PAH"], words)
 
+    def test_inputs_without_a_file_to_hash_say_so(self):
+        folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        data = input_file(CASES["ordinary"][0]).encode()
+        result = subprocess.run(
+            [WEDGE_CHECK, "--sheet", "s.pdf", "--values",
+             "20 900 20 .12 30 0 0", "-"],
+            cwd=folder, input=data, capture_output=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        text = spaced(subprocess.run(["pdftotext", str(folder / "s.pdf"), "-"],
+                                     capture_output=True, check=True,
+                                     timeout=60).stdout.decode())
+        self.assertIn("Input SHA-256 not known: read from a pipe", text)
+        self.assertIn("Input SHA-256 none: the values were given on the "
+                      "command line", text)
+
     def test_sheet_over_its_own_input_is_refused(self):
         folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
         data = input_file(CASES["ordinary"][0]).encode()
