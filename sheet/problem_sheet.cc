@@ -352,9 +352,10 @@ Table program_table(const InputFacts& input, std::string_view kind, int number,
       {"Input file", input.name + (number > 0 ? ", " + std::string(kind) + " " +
                                                     std::to_string(number)
                                               : std::string())},
-      {"Input SHA-256", input.sha256.empty()
-                            ? "none: the values were given on the command line"
-                            : input.sha256},
+      {"Input SHA-256",
+       input.sha256.empty()
+           ? "none: the values were typed, not read from a file"
+           : input.sha256},
       {"Run", run.when},
       {"Units", units_text(check::labels_of(units), units)},
       {"Tolerance", percent(run.tolerance) + " %"},
@@ -379,6 +380,20 @@ Paragraph references(bool seismic) {
                  "earth pressures during earthquakes, Proceedings of the "
                  "World Engineering Congress, Tokyo, 9."
                : "")};
+}
+
+std::string run_time_text(const std::tm& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d (local time)",
+                t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                t.tm_sec);
+  return text;
+}
+
+RunFacts run_facts(const BuildFacts& build, const std::tm& now,
+                   double tolerance, check::UnitSystem units) {
+  return {build.program, build.commit, run_time_text(now), now,
+          tolerance,     units,        build.verification, kManualPlace};
 }
 
 std::string element_of(std::string_view file, int number,
@@ -446,9 +461,8 @@ SheetPart cover_part(const RunFacts& run, const std::vector<InputFacts>& inputs,
   }});
   std::vector<std::vector<std::string>> files{{"Input file", "SHA-256"}};
   for (const InputFacts& i : inputs) {
-    files.push_back({i.name, i.sha256.empty()
-                                 ? "none (values on the command line)"
-                                 : i.sha256});
+    files.push_back(
+        {i.name, i.sha256.empty() ? "none (the values were typed)" : i.sha256});
   }
   out.push_back(Table{files});
   const VerificationCounts& v = run.verification;

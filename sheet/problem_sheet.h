@@ -37,6 +37,26 @@ struct RunFacts {
   std::string manual;  // where the verification manual is found
 };
 
+// What the build gives every sheet: the program's name and version, the
+// commit it was built from, and the verification manual's counts.
+struct BuildFacts {
+  std::string program;
+  std::string commit;
+  VerificationCounts verification;
+};
+
+// Where the sheet sends its reader for the verification manual.
+inline constexpr const char* kManualPlace =
+    "docs/verification.md of the program's source, shown also in the "
+    "page's help";
+
+// The moment `t` as the sheet shows it: "2027-01-02 09:05:07 (local time)".
+std::string run_time_text(const std::tm& t);
+
+// The facts of a run at `now`, with the build's.
+RunFacts run_facts(const BuildFacts& build, const std::tm& now,
+                   double tolerance, check::UnitSystem units);
+
 // One input of the run: its name as given and the SHA-256 of its bytes in
 // hex ("" where there are no bytes, as for --values).
 struct InputFacts {

@@ -1,7 +1,7 @@
 """Writes the header of what the build knows of its own source: the commit
 it was built from and what the verification manual shows the programs meet.
 
-Usage: build_facts.py SOURCE_ROOT OUTPUT_HEADER
+Usage: build_facts.py SOURCE_ROOT OUTPUT_HEADER VERSION
 
 The commit is `git rev-parse HEAD` of SOURCE_ROOT, with "-modified" where
 the checkout differs from it, or a plain note where SOURCE_ROOT is no git
@@ -94,6 +94,7 @@ def counts(manual):
 def main():
     root = pathlib.Path(sys.argv[1])
     out = pathlib.Path(sys.argv[2])
+    version = sys.argv[3]
     manual = (root / "docs" / "verification.md").read_text(encoding="utf-8")
     p, pw, c, cw = counts(manual)
     text = f"""// Written by tools/build_facts.py at build time: not to be edited.
@@ -101,6 +102,7 @@ def main():
 
 namespace wedge::check {{
 
+inline constexpr const char* kVersion = "{version}";
 inline constexpr const char* kSourceCommit = "{commit(root)}";
 inline constexpr int kPublishedCases = {p};
 inline constexpr int kPublishedWithin = {pw};

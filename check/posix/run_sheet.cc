@@ -4,13 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-
-#include "check/posix/build_facts.h"
 #include "check/posix/output_files.h"
 #include "check/posix/sheet_pdf.h"
 #include "run/clock.h"
 #include "sheet/wall_sheet.h"
+#include "wedge/build_facts.h"
 
 namespace wedge::check {
 
@@ -35,30 +33,17 @@ std::string sha256_of(int fd) {
   return sha256_hex(bytes);
 }
 
-// The moment `t` as the sheet shows it.
-std::string when_text(const std::tm& t) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d (local time)",
-                t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-                t.tm_sec);
-  return text;
-}
-
 constexpr const char* kNoHash = "not known: read from a pipe or a device";
 
 }  // namespace
 
 RunSheet::RunSheet(const CommandLine& line) : line_(line) {
   const std::tm now = run::read_local_clock();
-  run_ = {version_text(),
-          kSourceCommit,
-          when_text(now),
-          now,
-          line.tolerance,
-          line.units,
-          {kPublishedCases, kPublishedWithin, kClosedForms, kClosedWithin},
-          "docs/verification.md of the program's source, shown also in the "
-          "page's help"};
+  run_ = sheet::run_facts(
+      {std::string("wedge-check ") + kVersion,
+       kSourceCommit,
+       {kPublishedCases, kPublishedWithin, kClosedForms, kClosedWithin}},
+      now, line.tolerance, line.units);
 }
 
 bool RunSheet::spares_inputs(std::string& why) const {

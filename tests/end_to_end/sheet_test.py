@@ -278,8 +278,8 @@ class SheetTest(unittest.TestCase):
                                      capture_output=True, check=True,
                                      timeout=60).stdout.decode())
         self.assertIn("Input SHA-256 not known: read from a pipe", text)
-        self.assertIn("Input SHA-256 none: the values were given on the "
-                      "command line", text)
+        self.assertIn("Input SHA-256 none: the values were typed, not read "
+                      "from a file", text)
 
     def test_sheet_over_its_own_input_is_refused(self):
         folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))

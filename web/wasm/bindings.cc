@@ -1,5 +1,6 @@
 // The page's entry points into the core, bound for JavaScript: solveForm for
-// one problem typed in the form and FileRun for a file of problems. Texts
+// one problem typed in the form, formSheet for its calculation sheet and
+// FileRun for a file of problems. Texts
 // come in as JavaScript strings and go back as JSON; the bytes of a file go
 // both ways as Uint8Arrays. No number is computed here.
 
@@ -11,6 +12,8 @@
 
 #include "web/file_run.h"
 #include "web/page_answers.h"
+#include "web/page_sheet.h"
+#include "wedge/build_facts.h"
 
 namespace wedge::web {
 
@@ -35,6 +38,29 @@ std::string solve_form_js(const val& fields, const std::string& units,
                           const std::string& title, const val& clock) {
   return solve_form(emscripten::vecFromJSArray<std::string>(fields),
                     units_of(units), title, clock_of(clock));
+}
+
+// `header` is an object of strings: project, job, by, checked_by, revision;
+// `paper` "a4" or, for anything else, Letter.
+std::string form_sheet_js(const val& fields, const std::string& units,
+                          const std::string& title, const val& clock,
+                          const val& header, const std::string& paper) {
+  auto field = [&](const char* name) {
+    const val v = header[name];
+    return v.isString() ? v.as<std::string>() : std::string();
+  };
+  const sheet::HeaderFields fields_of_header{
+      field("project"),    field("job"),      field("by"),
+      field("checked_by"), field("revision"), ""};
+  const sheet::BuildFacts build{
+      std::string("wedge-check ") + check::kVersion,
+      check::kSourceCommit,
+      {check::kPublishedCases, check::kPublishedWithin, check::kClosedForms,
+       check::kClosedWithin}};
+  return form_sheet(emscripten::vecFromJSArray<std::string>(fields),
+                    units_of(units), title, clock_of(clock), fields_of_header,
+                    paper == "a4" ? sheet::Paper::A4 : sheet::Paper::Letter,
+                    build);
 }
 
 // A copy of `bytes` as a Uint8Array that JavaScript owns.
@@ -66,6 +92,7 @@ class FileRunJs {
 
 EMSCRIPTEN_BINDINGS(wedge) {
   emscripten::function("solveForm", &solve_form_js);
+  emscripten::function("formSheet", &form_sheet_js);
   emscripten::class_<FileRunJs>("FileRun")
       .constructor<const std::string&, const std::string&, const val&>()
       .function("feed", &FileRunJs::feed)
