@@ -3,9 +3,10 @@ it was built from and what the verification manual shows the programs meet.
 
 Usage: build_facts.py SOURCE_ROOT OUTPUT_HEADER VERSION
 
-The commit is `git rev-parse HEAD` of SOURCE_ROOT, with "-modified" where
-the checkout differs from it, or a plain note where SOURCE_ROOT is no git
-checkout. The counts are read from the manual's own tables: a published case
+The commit is `git rev-parse HEAD` of SOURCE_ROOT, followed by "(as
+committed)" or, where the checkout differs from it, "(with changes)": the
+two of one length, so that the page's size does not hang on which; or a
+plain note where SOURCE_ROOT is no git checkout. The counts are read from the manual's own tables: a published case
 is a row of a table whose last column is its verdict, and it is met where
 the verdict says "within"; a closed form is a row of a table that sets a
 closed form's PAH beside the programs', met where wedge-check's MAX_PAH, ARM
@@ -34,7 +35,8 @@ def commit(root):
     except (OSError, subprocess.CalledProcessError):
         return "not known (built from a source that is no git checkout)"
     text = head.stdout.strip()
-    return text + ("-modified" if status.stdout.strip() else "")
+    return text + (" (with changes)" if status.stdout.strip()
+                   else " (as committed)")
 
 
 def cells(line):
