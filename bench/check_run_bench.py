@@ -8,7 +8,12 @@ the best of five, and prints their ratio. Also the peak resident memory of
 wedge-check on N problems, and on one problem under a 64 MiB title, against
 one problem.
 
-Usage: bench/check_run_bench.py [BUILD_DIR] [N]   (default build/release 20000)
+Then times wedge-check (best of three) on a wall file of WALLS walls, each with 10 ground
+points, 3 strips and 2 line loads, a water table and an earthquake, with its
+table on /dev/null and its CSV written, and prints walls per second.
+
+Usage: bench/check_run_bench.py [BUILD_DIR] [N] [WALLS]
+       (default build/release 20000 1000)
 """
 import os
 import shutil
@@ -37,6 +42,30 @@ def value_record(i):
             f"{beta:7.4f}{wsc:6.3f}\n")
 
 
+def wall_text(i):
+    """Wall i of the wall file: 10 ground points rising and falling, three
+    strips, two line loads, water and an earthquake, varied with i."""
+    phi = 30.0 + (i % 7)
+    points = ", ".join(f"[{2.0 * (k + 1) + 0.01 * (i % 5)}, "
+                       f"{0.4 * (k % 4) + 0.1 * (i % 3)}]" for k in range(10))
+    strips = "".join(f"[[wall.strip]]\nfrom = {f}\nto = {t}\npressure = {q}\n"
+                     for f, t, q in ((1.0, 4.0, 0.5), (6.0, 9.5, 0.25),
+                                     (12.0, "inf", 0.3)))
+    lines = "".join(f"[[wall.line]]\nat = {a}\nload = {w}\n"
+                    for a, w in ((3.0 + 0.1 * (i % 4), 1.0), (10.5, 2.0)))
+    return (f"[[wall]]\ntitle = \"wall {i}\"\nheight = {12.0 + i % 6}\n"
+            f"batter = {(i % 5) - 2.0}\nwall_friction = 18.0\n"
+            f"[wall.soil]\nunit_weight = 0.115\nsaturated_unit_weight = 0.13\n"
+            f"friction_angle = {phi}\n"
+            f"[wall.ground]\npoints = [{points}]\n{strips}{lines}"
+            f"[wall.water]\ndepth = {4.0 + i % 3}\n"
+            f"[wall.seismic]\nkh = 0.1\nkv = 0.02\n\n")
+
+
+def wall_file(walls):
+    return "units = \"US\"\n\n" + "".join(wall_text(i) for i in range(walls))
+
+
 def input_file(problems):
     lines = ["TITLE\n", value_record(0), "RUN.OUT\n"]
     for i in range(1, problems):
@@ -48,6 +77,7 @@ def input_file(problems):
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
     problems = int(sys.argv[2]) if len(sys.argv) > 2 else 20000
+    walls = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
     wedge = os.path.join(build, "wedge")
     check = os.path.join(build, "wedge-check")
     work = tempfile.mkdtemp(prefix="wedge-check-bench-")
@@ -56,6 +86,8 @@ def main():
             f.write(input_file(problems))
         with open(os.path.join(work, "ONE.DAT"), "w") as f:
             f.write(input_file(1))
+        with open(os.path.join(work, "walls.toml"), "w") as f:
+            f.write(wall_file(walls))
         with open(os.path.join(work, "LONG.DAT"), "w") as f:
             f.write("T" * (64 << 20) + input_file(1))
 
@@ -66,6 +98,11 @@ def main():
             5, [check, "WALL.DAT", "--csv", "WALL.CSV"], work, "", os.devnull)
         if status not in (0, 1):
             sys.exit(f"wedge-check ended with status {status}")
+        walls_s, walls_rss, status = best_of(
+            3, [check, "walls.toml", "--csv", "walls.csv"], work, "",
+            os.devnull)
+        if status not in (0, 1):
+            sys.exit(f"wedge-check ended with status {status} on the walls")
         _, one_rss, _ = best_of(3, [check, "ONE.DAT"], work, "", os.devnull)
         _, long_rss, _ = best_of(3, [check, "LONG.DAT"], work, "", os.devnull)
 
@@ -78,6 +115,9 @@ def main():
               f"ratio {rss / one_rss:.3f}")
         print(f"peak RSS, 64 MiB title {long_rss} KiB; "
               f"ratio {long_rss / one_rss:.3f}")
+        print(f"wall file, {walls} walls (10 points, 5 loads, water, seismic), "
+              f"table on /dev/null, CSV   {walls_s:.3f} s, "
+              f"{walls / walls_s:.0f} walls/s, peak RSS {walls_rss} KiB")
     finally:
         shutil.rmtree(work)
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "check/wall_output.h"
 #include "report/decimal_text.h"
@@ -46,26 +45,47 @@ std::string shortest_text(double x) {
   return report::shortest_text(x);
 }
 
-void RowNumbers::append_figure(std::string& row, double x) {
-  row += ',';
-  if (std::isnan(x)) return;
+namespace {
+
+std::uint64_t bits_of(double x) {
   // No std::bit_cast: the page's C++ library lacks it.
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
-  for (std::size_t i = 0; i < count_; ++i) {
-    if (known_[i].bits == bits) {
-      row += known_[i].text;
+  return bits;
+}
+
+}  // namespace
+
+void RowNumbers::append_figure(std::string& row, double x) {
+  row += ',';
+  if (std::isnan(x)) return;
+  const std::size_t at = row.size();
+  row += shortest_text(x);
+  if (count_ < kKept) known_[count_++] = {bits_of(x), at, row.size() - at};
+}
+
+void RowNumbers::append_again(std::string& row, double x) {
+  if (!std::isnan(x)) {
+    const std::uint64_t bits = bits_of(x);
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (known_[i].bits != bits) continue;
+      const Known& k = known_[i];
+      row += ',';
+      // Made room for first, the row does not move under its own text.
+      row.reserve(row.size() + k.length);
+      row.append(row.data() + k.at, k.length);
       return;
     }
   }
-  std::string text = shortest_text(x);
-  row += text;
-  if (count_ < kKept) known_[count_++] = {bits, std::move(text)};
+  append_figure(row, x);
 }
 
 std::string csv_row(std::string_view file, int number, std::string_view title,
                     const solver::PROBLEM& p, const SecondOpinion& o) {
-  std::string row = csv_field(file);
+  // Room for a row of long numbers, made once.
+  std::string row;
+  row.reserve(640);
+  row += csv_field(file);
   row += ',';
   row += std::to_string(number);
   for (const double x : {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC}) {

@@ -37,16 +37,21 @@ std::string shortest_text(double x);
 // carry a number twice (TOTAL_PAH is MAX_PAH where no water presses).
 class RowNumbers {
  public:
-  // Appends to `row` a comma, then `x` as shortest_text writes it, or
-  // nothing more where `x` is NaN (a figure that does not exist).
+  // Appends to `row`, the same row at each call, a comma, then `x` as
+  // shortest_text writes it, or nothing more where `x` is NaN (a figure
+  // that does not exist).
   void append_figure(std::string& row, double x);
+  // The same, taking the text of a number that append_figure wrote.
+  void append_again(std::string& row, double x);
 
  private:
+  // A number written already, and where its text stands in the row.
   struct Known {
     std::uint64_t bits;
-    std::string text;
+    std::size_t at;
+    std::size_t length;
   };
-  static constexpr std::size_t kKept = 32;
+  static constexpr std::size_t kKept = 16;
   std::array<Known, kKept> known_;
   std::size_t count_ = 0;
 };

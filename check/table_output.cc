@@ -45,6 +45,8 @@ Character character_at(std::string_view text, std::size_t at) {
 // invisible formatting characters, two for the wide and fullwidth ones (the
 // CJK scripts, Hangul, fullwidth forms and the pictographs), else one.
 std::size_t columns_of(char32_t code) {
+  // Below the first combining mark every character takes one column.
+  if (code < 0x0300) return 1;
   struct Range {
     char32_t first, last;
   };

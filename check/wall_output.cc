@@ -139,7 +139,7 @@ std::string_view fixed_column_wall_names() {
 void append_fixed_column_wall_cells(std::string& row, const WallAnalysis& a,
                                     RowNumbers& numbers) {
   for (const Figure& f : kFigures) {
-    if (!f.in_fixed_column_row) numbers.append_figure(row, a.*f.value);
+    if (!f.in_fixed_column_row) numbers.append_again(row, a.*f.value);
   }
   row += ',';
   row += solver::closed_form_name(a.closed_form);

@@ -68,9 +68,12 @@ CASES = {
 }
 
 
-def run(args, cwd):
-    return subprocess.run([WEDGE_CHECK] + args, cwd=cwd, capture_output=True,
-                          timeout=120)
+def run(args, cwd, stdin=None):
+    result = subprocess.run([WEDGE_CHECK] + args, cwd=cwd, input=stdin,
+                            capture_output=True, timeout=120)
+    # A sanitizer's report ends a run with status 1, as a flag does.
+    assert b"Sanitizer" not in result.stderr, result.stderr.decode()
+    return result
 
 
 def squeezed(text):
@@ -269,10 +272,8 @@ class SheetTest(unittest.TestCase):
     def test_inputs_without_a_file_to_hash_say_so(self):
         folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
         data = input_file(CASES["ordinary"][0]).encode()
-        result = subprocess.run(
-            [WEDGE_CHECK, "--sheet", "s.pdf", "--values",
-             "20 900 20 .12 30 0 0", "-"],
-            cwd=folder, input=data, capture_output=True, timeout=120)
+        result = run(["--sheet", "s.pdf", "--values", "20 900 20 .12 30 0 0", "-"],
+                     folder, stdin=data)
         self.assertEqual(result.returncode, 0, result.stderr)
         text = spaced(subprocess.run(["pdftotext", str(folder / "s.pdf"), "-"],
                                      capture_output=True, check=True,

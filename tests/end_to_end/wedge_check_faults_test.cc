@@ -107,6 +107,9 @@ const SiteCase kCases[] = {
     // Not knowing what kind of file an input is, wedge-check waits until it
     // can be read before each read, which a regular file always can.
     {"fstat: an input (a regular file?)", kSame},
+    // A regular file's first bytes, read ahead, tell a wall file; without
+    // them its name does.
+    {"lseek: an input (where its reading starts)", kSame},
     {"read: an input", {Effect::InputLost}},
     {"read: an input (at its end)", {Effect::InputEnd}},
     {"write: a row of the table", {Effect::TableCut}},
@@ -214,6 +217,7 @@ std::vector<std::string> check_sites(const std::vector<TracedCall>& trace) {
     } else if (is_input(c.target)) {
       what = c.call == "stat"    ? "an input's name (is it an output?)"
              : c.call == "fstat" ? "an input (a regular file?)"
+             : c.call == "lseek" ? "an input (where its reading starts)"
              : c.call == "read" && c.result == 0 ? "an input (at its end)"
                                                  : "an input";
     } else if (c.target == kCsv) {

@@ -2,9 +2,15 @@
 // the table, the CSV read back and held to closed forms, the error lines
 // and the exit statuses.
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,11 +336,6 @@ TEST(WedgeCheckWalls, KindsExitStatusesAndOutputsThatCannotBeMade) {
       {{"good.toml", "flagged.toml"}, 1, "", 8},
       // A fixed-column file and a wall file, each under its own heading.
       {{"ONE.DAT", "good.toml"}, 1, "", 8},
-      {{"good.toml", "--svg", "drawings"},
-       2,
-       "wedge-check: good.toml: --svg: drawings of wall files are not made "
-       "yet; its walls are checked without them\n",
-       4},
       // One CSV holds rows of one kind.
       {{"ONE.DAT", "good.toml", "--csv", "out.csv"},
        2,
@@ -350,6 +351,34 @@ TEST(WedgeCheckWalls, KindsExitStatusesAndOutputsThatCannotBeMade) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(lines_of(r.out).size(), c.table_lines) << r.out;
   }
+  // A drawing of each wall, named as a problem's is.
+  const RunResult drawn =
+      check(dir, {"good.toml", "flagged.toml", "--svg", "d"});
+  EXPECT_EQ(drawn.status, 1) << drawn.err;
+  EXPECT_EQ(drawn.err, "");
+  for (const char* name : {"d/good-1.svg", "d/flagged-1.svg"}) {
+    const std::string svg = dir.read(name);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << name;
+    EXPECT_TRUE(svg.ends_with("</svg>\n")) << name;
+  }
+  EXPECT_NE(dir.read("d/flagged-1.svg").find("no active wedge"),
+            std::string::npos);
+  // A wall file is read whole: one that never ends is cut off, in bounded
+  // memory.
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.toml");
+  ChildOptions limited;
+  limited.program = WEDGE_CHECK_PATH;
+  limited.arguments = {"zero.toml"};
+#if !defined(__SANITIZE_ADDRESS__)  // its shadow memory takes terabytes
+  limited.memory_limit = 512L << 20;
+#endif
+  Child endless(dir.path(), "", limited);
+  const RunResult zero = endless.finish();
+  EXPECT_EQ(zero.status, 2);
+  EXPECT_EQ(zero.err,
+            "wedge-check: zero.toml: over 64 MiB, too large for a wall file; "
+            "not checked\n");
+
   ChildOptions options;
   options.mode = Stdin::File;
   options.program = WEDGE_CHECK_PATH;
@@ -358,6 +387,63 @@ TEST(WedgeCheckWalls, KindsExitStatusesAndOutputsThatCannotBeMade) {
   const RunResult in = child.finish();
   EXPECT_EQ(in.status, 0) << in.err;
   EXPECT_EQ(in.out.rfind("file,wall,MAX_P,", 0), 0u) << in.out;
+}
+
+TEST(WedgeCheckWalls, AStopEndsTheRunAfterTheWallInProgress) {
+  // Walls with a line load and water, whose resultant height takes a while.
+  std::string text = kUs;
+  for (int i = 0; i < 2000; ++i) {
+    std::string title = "w";
+    title += std::to_string(i);
+    text += wall(title,
+                 "[[wall.line]]\nat = 3.0\nload = 1.0\n"
+                 "[wall.water]\ndepth = 4.0\n");
+  }
+  TempDir dir;
+  dir.write("walls.toml", text);
+  Child child(dir.path(), "",
+              {.program = WEDGE_CHECK_PATH,
+               .arguments = {"walls.toml", "--csv", "walls.csv"}});
+  ASSERT_TRUE(child.wait_for_output("walls.toml     2 "));
+  child.send_signal(SIGINT);
+  const RunResult r = child.finish();
+  EXPECT_EQ(r.signal, SIGINT);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(
+      r.err, m,
+      std::regex("wedge-check: Interrupt: stopped after ([0-9]+) problems "
+                 "checked\n")))
+      << r.err;
+  const int checked = std::stoi(m[1]);
+  EXPECT_LT(checked, 2000);
+  // The CSV holds the header and a whole row for each wall checked.
+  const std::vector<Row> csv = csv_rows(dir.read("walls.csv"));
+  ASSERT_EQ(csv.size(), static_cast<std::size_t>(checked) + 1);
+  std::string last = "w";
+  last += std::to_string(checked - 1);
+  EXPECT_EQ(csv.back().back(), last);
+}
+
+TEST(WedgeCheckWalls, ReadmeShowsWhatItPrints) {
+  const auto contents = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(file),
+                       std::istreambuf_iterator<char>()};
+  };
+  const std::string readme = contents(README_PATH);
+  const std::size_t at = readme.find("### Wall files");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t open = readme.find("```\n", at) + 4;
+  const std::size_t close = readme.find("\n```", open);
+  const std::string block = readme.substr(open, close - open + 1);
+  const std::string command =
+      "$ cd examples && ../build/release/wedge-check walls.toml\n";
+  ASSERT_EQ(block.substr(0, command.size()), command);
+  TempDir dir;
+  dir.write("walls.toml", contents(std::string(EXAMPLES_DIR) + "/walls.toml"));
+  const RunResult r = check(dir, {"walls.toml"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(block.substr(command.size()), r.out);
 }
 
 }  // namespace
