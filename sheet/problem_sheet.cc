@@ -135,21 +135,47 @@ void method(std::vector<Block>& out, const check::Drawing& d) {
   const check::SecondOpinion& o = d.opinion;
   const std::string deg(d.units.angle), len(d.units.length),
       thrust(d.units.thrust), moment(d.units.moment);
-  if (std::isfinite(o.largest.THETA) && o.largest.THETA > 0.0) {
+  const double xb = o.largest.XB;
+  if (std::isfinite(o.largest.THETA) && o.largest.THETA > 0.0 &&
+      std::isfinite(xb) && xb > 0.0) {
     const double theta = o.largest.THETA;
-    const solver::TRIAL t = solver::evaluate_trial(p, theta);
+    // The wedge on the second opinion's ground: C to G, level beyond, the
+    // surcharge on the level part. B lies on that ground at XB.
+    const bool beyond_g = xb > p.XG;
+    const double yb = beyond_g ? p.YG : p.YC + (p.YG - p.YC) * xb / p.XG;
+    std::vector<std::pair<double, double>> polygon{{0.0, 0.0}, {0.0, p.YC}};
+    if (beyond_g) polygon.emplace_back(p.XG, p.YG);
+    polygon.emplace_back(xb, yb);
+    double twice_area = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const auto& [x0, y0] = polygon[i];
+      const auto& [x1, y1] = polygon[(i + 1) % polygon.size()];
+      twice_area += x0 * y1 - x1 * y0;
+    }
+    const double area = std::abs(twice_area) / 2;
+    const double load = beyond_g ? p.WSC * (xb - p.XG) : 0.0;
+    const double w = p.GAMMA * area + load;
     const double s = std::sin(theta / DPR);
     const double cb = std::cos(p.BETA / DPR);
     const double c = std::cos((theta - p.BETA) / DPR);
-    const double pah = t.WACGB * s * cb / c;
+    const double pah = w * s * cb / c;
+    const std::string corners = beyond_g ? "A C G B" : "A C B";
     out.push_back(Table{{
         {"Largest thrust", "Value", "Worked"},
         {"THETA", worked(theta) + " " + deg, "the plane above the PHI line"},
         {"RHO", worked(p.PHI + theta) + " " + deg, "PHI + THETA"},
-        {"B", "(" + worked(t.XB) + ", " + worked(t.YB) + ") " + len,
+        {"B", std::string("(") + worked(xb) + ", " + worked(yb) + ") " + len,
          "where the plane meets the ground"},
-        {"W", worked(t.WACGB) + " " + thrust,
-         "GAMMA x area of the wedge + WSC x its level ground"},
+        {"area", worked(area) + " " + len + "2",
+         "of the wedge " + corners + ", A the heel (0, 0), C (0, YC)" +
+             (beyond_g ? ", G (XG, YG)" : "")},
+        {"soil", worked(p.GAMMA * area) + " " + thrust,
+         "GAMMA x area = " + worked(p.GAMMA) + " x " + worked(area)},
+        {"surcharge", worked(load) + " " + thrust,
+         beyond_g
+             ? "WSC x (XB - XG) = " + worked(p.WSC) + " x " + worked(xb - p.XG)
+             : std::string("none: B is before G")},
+        {"W", worked(w) + " " + thrust, "soil + surcharge"},
         {"sin(RHO - PHI)", worked(s), "sin(THETA)"},
         {"cos(BETA)", worked(cb), ""},
         {"cos(RHO - PHI - BETA)", worked(c), "cos(THETA - BETA)"},
@@ -163,10 +189,11 @@ void method(std::vector<Block>& out, const check::Drawing& d) {
     }});
   } else {
     out.push_back(Paragraph{
-        "No plane attains a largest thrust here (" +
+        "No plane through the heel cuts off a wedge of its own here (" +
         (std::isfinite(o.largest.PAH)
-             ? std::string("the thrust is only approached, or no plane cuts "
-                           "off any weight")
+             ? std::string("the largest thrust is a limit, of the PHI line "
+                           "or of the vertical, or no plane cuts off any "
+                           "weight")
              : check::no_thrust_reason(p)) +
         "), so there is no governing plane to work."});
   }

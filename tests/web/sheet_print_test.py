@@ -3,7 +3,7 @@
 form is solved, its sheet made with the header typed and printed with
 Chromium's Page.printToPDF, and the PDF's text is wedge-check --sheet's for
 the same problem given by --values, on the same paper, word for word but
-for the stamps of the run's date and time.
+for the stamps of the run's date and time and of the build's commit.
 
 Usage: sheet_print_test.py WEB_DIR WEDGE_CHECK [unittest arguments]
 """
@@ -26,8 +26,14 @@ WEB_DIR = WEDGE_CHECK = None
 NAMES = ["YC", "XG", "YG", "GAMMA", "PHI", "BETA", "WSC"]
 HEADER = {"project": "Riverside walls", "job": "J-14", "by": "A. Calculator",
           "checked-by": "B. Checker", "revision": "C"}
-# The run's date and time, and the report's stamps of them.
-STAMP = re.compile(r"^(\d{4}-\d{2}-\d{2}|\d{2}:\d{2}:\d{2}|\d{2}-[A-Z]{3}-\d{2})$")
+# The run's date and time, and the report's stamps of them; and the build's
+# stamp, the commit with its note, which two builds made on either side of
+# a commit do not share.
+STAMP = re.compile(r"^(\d{4}-\d{2}-\d{2}|\d{2}:\d{2}:\d{2}|\d{2}-[A-Z]{3}-\d{2}|[0-9a-f]{40})$")
+
+
+def without_build_note(text):
+    return re.sub(r"\((as committed|with changes)\)", "", text)
 
 
 def pdf_text(path):
@@ -44,7 +50,8 @@ def pdf_info(path):
 
 
 def words(text):
-    return collections.Counter(w for w in text.split() if not STAMP.match(w))
+    return collections.Counter(w for w in without_build_note(text).split()
+                               if not STAMP.match(w))
 
 
 class SheetPrintTest(unittest.TestCase):
