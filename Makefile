@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test check setup build-release build-asan web web-serve web-sizes-doc fuzz \
+.PHONY: run test check setup build-release build-asan web web-serve web-sizes-doc fuzz man-doc \
   faults faults-doc format-check whitespace-check clean
 
 run: build-release
@@ -80,6 +80,12 @@ faults-doc: build-release
 	  --gtest_filter='WedgeFaultCases.DocumentShowsTheCases'
 	FAULT_DOC_UPDATE=1 ./build/release/tests/end_to_end/wedge_check_faults_test \
 	  --gtest_filter='CheckFaultCases.DocumentShowsTheCases'
+
+# Rewrites the man page's list of what to do when a flag fires from the
+# flag table.
+man-doc: build-release
+	MAN_DOC_UPDATE=1 ./build/release/tests/check/check_test \
+	  --gtest_filter='ManPage.WhatToDoWhenAFlagFiresIsTheFlagTable'
 
 format-check: setup
 	@git ls-files '*.h' '*.cc' | xargs clang-format --dry-run --Werror

@@ -5,8 +5,10 @@ input file of random, varied problems.
 Times the page from the choice of the file to the end of its run (the page's
 own performance marks), against `wedge` on the same file (screen on
 /dev/null) plus `wedge-check --csv` on it (table on /dev/null), each the best
-of three. Then downloads the page's report and CSV and counts the records
-that differ from the native programs' (the report's stamps aside). Also the
+of three. Then downloads the page's report and CSV, gives their sizes and the
+room they take in the page's private storage against its quota, and counts
+the records that differ from the native programs' (the report's stamps
+aside). Also the
 total size of the page's files and the time from navigation to ready to solve
 from localhost, the median of five loads without the browser's cache.
 
@@ -75,6 +77,23 @@ def differing(page, native, separator):
     return len(pairs) + abs(len(a) - len(b)), len(b), pairs[:3]
 
 
+def beyond_last_digits(page, native):
+    """How many CSV rows differ in more than a number's last digits: a text
+    cell that differs, or a number more than 1e-12 of its value away."""
+    def close(x, y):
+        try:
+            a, b = float(x), float(y)
+        except ValueError:
+            return False
+        return math.isfinite(a) and math.isfinite(b) and abs(a - b) <= 1e-12 * abs(b)
+    count = 0
+    for a, b in zip(page.split(b"\r\n"), native.split(b"\r\n")):
+        if a != b:
+            x, y = a.decode().split(","), b.decode().split(",")
+            count += len(x) != len(y) or any(p != q and not close(p, q) for p, q in zip(x, y))
+    return count
+
+
 def download(browser, selector):
     known = set(browser.downloads)
     browser.evaluate(f"document.querySelector('{selector}').click()")
@@ -128,9 +147,21 @@ def main():
             page_s = browser.evaluate(
                 "performance.getEntriesByName('wedge-file-run')[0].duration") / 1000
             heap = browser.send("Runtime.getHeapUsage", session=browser.session)
+            # A link the page does not show is an output it did not keep.
+            offered = browser.evaluate("""(() => {
+                const shown = (id) => document.getElementById(id).offsetParent !== null;
+                const note = document.getElementById("file-too-large");
+                return {report: shown("file-report-link"), csv: shown("file-csv-link"),
+                        note: note.hidden ? "" : note.textContent};
+            })()""")
+            if not (offered["report"] and offered["csv"]):
+                sys.exit("the page did not offer both downloads: " + offered["note"])
+            storage = browser.evaluate("navigator.storage.estimate()", await_promise=True)
             _, report = download(browser, "#file-report-link")
             _, csv = download(browser, "#file-csv-link")
 
+        native_sizes = [os.path.getsize(os.path.join(work, name))
+                        for name in ("NATIVE.OUT", "NATIVE.CSV")]
         with open(os.path.join(work, "NATIVE.OUT"), "rb") as f:
             native_report = mask_stamps(f.read())
         report_diff = differing(mask_stamps(report), native_report, b"\r\n")
@@ -142,7 +173,10 @@ def main():
         value_records = [lines[1]] + lines[4:-2:2]
         del native_report
         with open(os.path.join(work, "NATIVE.CSV"), "rb") as f:
-            csv_diff = differing(csv, f.read(), b"\n")
+            native_csv = f.read()
+        csv_diff = differing(csv, native_csv, b"\n")
+        csv_beyond = beyond_last_digits(csv, native_csv)
+        del native_csv
         sizes = {os.path.relpath(os.path.join(folder, name), web):
                  os.path.getsize(os.path.join(folder, name))
                  for folder, _, names in os.walk(web) for name in names}
@@ -157,12 +191,17 @@ def main():
               f"(wedge {wedge_s:.3f} s, wedge-check {check_s:.3f} s)")
         print(f"page / native                          {page_s / native_s:.2f} (goal <= 3)")
         print(f"page's JS heap after the run           {heap['usedSize'] / 2**20:.1f} MiB used")
+        print(f"downloads                              report {len(report)} bytes, "
+              f"CSV {len(csv)} bytes (native {native_sizes[0]} and {native_sizes[1]})")
+        print(f"page's private storage after the run   {storage['usage'] / 1e9:.3f} GB used "
+              f"of a quota of {storage['quota'] / 1e9:.1f} GB")
         print(f"report records differing               {report_diff[0]} of {report_diff[1]}")
         for number, page, native in report_diff[2]:
             problem = sum(1 for echo in echoes if echo < number)
             print(f"  record {number} (problem {problem}, values {value_records[problem - 1]!r}): "
                   f"page {page.decode()!r}, native {native.decode()!r}")
-        print(f"CSV rows differing                     {csv_diff[0]} of {csv_diff[1]}")
+        print(f"CSV rows differing                     {csv_diff[0]} of {csv_diff[1]}, "
+              f"{csv_beyond} beyond a number's last digits (1e-12 of it)")
         print(f"page's files                           {total} bytes "
               f"({total / 2**20:.3f} MiB, goal < 1 MiB): "
               + ", ".join(f"{name} {size}" for name, size in sizes.items()))

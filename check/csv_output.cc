@@ -5,14 +5,20 @@
 
 #include "check/wall_output.h"
 #include "report/decimal_text.h"
+#include "run/input_layouts.h"
 #include "solver/general_wall.h"
 
 namespace wedge::check {
 
 std::string csv_header() {
-  return "file,problem,YC,XG,YG,GAMMA,PHI,BETA,WSC,THETA,PAH,MOT,XB,RATIO,"
-         "MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,MAX_MOT,flags,no_check,"
-         "blank_fields,title" +
+  std::string header = "file,problem";
+  for (const std::string_view name : run::kValueNames) {
+    header += ',';
+    header += name;
+  }
+  return header +
+         ",THETA,PAH,MOT,XB,RATIO,MAX_THETA,MAX_PAH,MAX_XB,PAH_SHARE,ARM,"
+         "MAX_MOT,flags,no_check,blank_fields,title" +
          std::string(fixed_column_wall_names()) + "\r\n";
 }
 
@@ -39,7 +45,7 @@ std::string csv_text_field(std::string_view text) {
   return csv_field(text);
 }
 
-std::string shortest_text(double x) {
+std::string number_text(double x) {
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
   return report::shortest_text(x);
@@ -60,7 +66,7 @@ void RowNumbers::append_figure(std::string& row, double x) {
   row += ',';
   if (std::isnan(x)) return;
   const std::size_t at = row.size();
-  row += shortest_text(x);
+  row += number_text(x);
   if (count_ < kKept) known_[count_++] = {bits_of(x), at, row.size() - at};
 }
 
@@ -88,9 +94,9 @@ std::string csv_row(std::string_view file, int number, std::string_view title,
   row += csv_field(file);
   row += ',';
   row += std::to_string(number);
-  for (const double x : {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC}) {
+  for (const double x : run::problem_values(p)) {
     row += ',';
-    row += shortest_text(x);
+    row += number_text(x);
   }
   const double NaN = solver::kNaN;
   const solver::TRIAL* const t = o.converged ? &*o.converged : nullptr;

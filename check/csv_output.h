@@ -29,16 +29,17 @@ std::string csv_field(std::string_view text);
 // goes before it.
 std::string csv_text_field(std::string_view text);
 
-// Returns the shortest text that reads back to `x`: "inf" and "-inf" for
-// the infinities, "nan" for any NaN whatever its sign.
-std::string shortest_text(double x);
+// Returns the text of any `x`: for a finite one the shortest that reads
+// back to it (report::shortest_text), "inf" and "-inf" for the infinities,
+// "nan" for any NaN whatever its sign.
+std::string number_text(double x);
 
 // The texts of the numbers of one row, each worked out once: a row may
 // carry a number twice (TOTAL_PAH is MAX_PAH where no water presses).
 class RowNumbers {
  public:
   // Appends to `row`, the same row at each call, a comma, then `x` as
-  // shortest_text writes it, or nothing more where `x` is NaN (a figure
+  // number_text writes it, or nothing more where `x` is NaN (a figure
   // that does not exist).
   void append_figure(std::string& row, double x);
   // The same, taking the text of a number that append_figure wrote.

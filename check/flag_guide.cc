@@ -1,24 +1,54 @@
 #include "check/flag_guide.h"
 
+#include <array>
+#include <cstddef>
+
+#include "solver/wedge_solver.h"
+
 namespace wedge::check {
 
 namespace {
 
+// `head`, the decimal digits of `n` and `tail` as one text.
+template <std::size_t HeadSize, std::size_t TailSize>
+constexpr auto with_number(const char (&head)[HeadSize], int n,
+                           const char (&tail)[TailSize]) {
+  std::array<char, HeadSize + TailSize + 10> text{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i + 1 < HeadSize; ++i) text[at++] = head[i];
+  char digits[10] = {};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) text[at++] = digits[--count];
+  for (std::size_t i = 0; i + 1 < TailSize; ++i) text[at++] = tail[i];
+  return text;
+}
+
+// The bound of wedge's search, from the solver that sets it.
+constexpr auto kNoConvergenceText = with_number(
+    "wedge's search ended at its bound of ", solver::kMaxTrials, " trials");
+constexpr std::string_view kNoConvergenceWhen(kNoConvergenceText.data());
+
 constexpr FlagGuide kGuides[] = {
-    {"surcharge-loss", "PAH below MAX_PAH by more than the tolerance",
+    {"surcharge-loss", &Flags::surcharge_loss,
+     "PAH below MAX_PAH by more than the tolerance",
      "wedge's search stopped past the critical plane (a surcharge on the "
      "wedge, or ground rising above the wall, does this), so its PAH reads "
      "low.",
      "Design with MAX_PAH. Nothing in the input needs mending: the "
      "shortfall is the method's.",
      "", ""},
-    {"moment-loss", "MOT below MAX_MOT by more than the tolerance",
+    {"moment-loss", &Flags::moment_loss,
+     "MOT below MAX_MOT by more than the tolerance",
      "The pressure on the wall is not triangular, so its resultant acts "
      "above YC / 3 and wedge's MOT reads low.",
      "Design for overturning with MAX_MOT, whose lever arm is ARM. Nothing "
      "in the input needs mending.",
      "", ""},
-    {"unstable-slope", "XG > 0 and BETA > PHI",
+    {"unstable-slope", &Flags::unstable_slope, "XG > 0 and BETA > PHI",
      "The slope from C to G is steeper than PHI and would not stand of "
      "itself; both thrusts assume that it does.",
      "Check that PHI and BETA are in their columns, then have the slope "
@@ -28,20 +58,22 @@ constexpr FlagGuide kGuides[] = {
      "Check that PHI and BETA are the values meant, then have the slope "
      "itself designed (flattened, benched or retained) before using either "
      "number."},
-    {"ground-mismatch", "G off the line through C at BETA",
+    {"ground-mismatch", &Flags::ground_mismatch,
+     "G off the line through C at BETA",
      "wedge describes the slope twice, by BETA and by the points C and G, "
      "and the two disagree, so its two surface cases see different grounds.",
      "Mend the input so that they agree: YG = YC + XG tan BETA. Where BETA "
      "is meant as a wall friction other than the slope, design with "
      "MAX_PAH.",
      "", ""},
-    {"no-convergence", "wedge's search ended at its bound of 300 trials",
+    {"no-convergence", &Flags::no_convergence, kNoConvergenceWhen,
      "wedge gave no PAH; a PHI or a GAMMA of 0 (a blank field reads 0, and "
      "blank-value names it) does this.",
      "Check PHI and GAMMA; where the values are as meant, design with "
      "MAX_PAH and MAX_MOT.",
      "wedge gave no PAH; a PHI or a GAMMA of 0 does this.", ""},
-    {"no-check", "no largest thrust to check against (and why)",
+    {"no-check", &Flags::no_check,
+     "no largest thrust to check against (and why)",
      "Nothing was checked, so wedge's numbers for this problem stand "
      "unchecked.",
      "Mend the value that the reason names: a value typed out of its "
@@ -51,7 +83,8 @@ constexpr FlagGuide kGuides[] = {
      "the value it names; where it is that no largest thrust or no "
      "resultant height was found, check each value against the wall meant, "
      "and do not design with wedge's numbers unchecked."},
-    {"above-largest", "PAH above MAX_PAH by more than the tolerance",
+    {"above-largest", &Flags::above_largest,
+     "PAH above MAX_PAH by more than the tolerance",
      "No plane through the heel gives so large a thrust for the ground the "
      "values describe, so wedge solved another problem than the one "
      "described.",
@@ -59,7 +92,8 @@ constexpr FlagGuide kGuides[] = {
      "YG < 0); where the values are as meant, MAX_PAH is the active thrust "
      "of that ground.",
      "", ""},
-    {"blank-value", "values read as 0 from blank fields (named)",
+    {"blank-value", &Flags::blank_value,
+     "values read as 0 from blank fields (named)",
      "A value read as 0 from a blank field (blanks, a short line, a field "
      "cut short by a comma, or only a sign or an exponent) is seldom meant: "
      "more often it was typed in the wrong columns, or left out. Both "

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "check/second_opinion.h"
+
 namespace wedge::check {
 
 // The tolerance, in percent, of a run that sets none.
@@ -13,6 +15,7 @@ inline constexpr double kDefaultTolerance = 1.0;
 
 struct FlagGuide {
   std::string_view name;     // as flag_names gives it
+  bool Flags::*set;          // the member of Flags that says it fired
   std::string_view when;     // a short line: when the flag fires
   std::string_view meaning;  // what it says about wedge's answer
   std::string_view action;   // what the engineer does about it
@@ -22,7 +25,7 @@ struct FlagGuide {
   std::string_view form_action;
 };
 
-// Every flag, in the fixed order of flag_names.
+// Every flag, in the fixed order of flag_names, which takes it from here.
 std::span<const FlagGuide> flag_guides();
 
 // The guide of the flag `name`; null for a name that is no flag.

@@ -1,5 +1,5 @@
 // What wedge-check says about an input it could not read whole: the texts
-// after "wedge-check: ", for the program's standard error and the page alike.
+// after kMessagePrefix, for the program's standard error and the page alike.
 
 #pragma once
 
@@ -10,6 +10,14 @@
 #include "io/field_parsing.h"
 
 namespace wedge::check {
+
+// What begins every message of wedge-check, on its standard error and the
+// page alike.
+inline constexpr std::string_view kMessagePrefix = "wedge-check: ";
+
+// The name that stands for --values, the option of one problem given on
+// the command line, in the file column and the CSV; the option's own name.
+inline constexpr std::string_view kValuesName = "--values";
 
 // "NAME:LINE: column N: reason" for a value record that is not seven
 // numbers.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "check/flag_guide.h"
+#include "run/input_layouts.h"
+
 namespace wedge::check {
 
 namespace {
@@ -82,23 +85,17 @@ SecondOpinion second_opinion(const solver::PROBLEM& p, double tolerance,
   return o;
 }
 
+bool Flags::any() const {
+  for (const FlagGuide& guide : flag_guides()) {
+    if (this->*guide.set) return true;
+  }
+  return false;
+}
+
 std::vector<std::string_view> set_flag_names(const Flags& flags) {
-  const struct {
-    bool set;
-    const char* name;
-  } all[] = {
-      {flags.surcharge_loss, "surcharge-loss"},
-      {flags.moment_loss, "moment-loss"},
-      {flags.unstable_slope, "unstable-slope"},
-      {flags.ground_mismatch, "ground-mismatch"},
-      {flags.no_convergence, "no-convergence"},
-      {flags.no_check, "no-check"},
-      {flags.above_largest, "above-largest"},
-      {flags.blank_value, "blank-value"},
-  };
   std::vector<std::string_view> names;
-  for (const auto& flag : all) {
-    if (flag.set) names.push_back(flag.name);
+  for (const FlagGuide& guide : flag_guides()) {
+    if (flags.*guide.set) names.push_back(guide.name);
   }
   return names;
 }
@@ -146,13 +143,11 @@ std::string_view no_check_reason(const SecondOpinion& o) {
 }
 
 std::string blank_names(const SecondOpinion& o, std::string_view separator) {
-  static constexpr const char* kNames[] = {"YC",  "XG",   "YG", "GAMMA",
-                                           "PHI", "BETA", "WSC"};
   std::string names;
-  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+  for (std::size_t i = 0; i < run::kValueNames.size(); ++i) {
     if ((o.blank >> i & 1u) == 0) continue;
     if (!names.empty()) names += separator;
-    names += kNames[i];
+    names += run::kValueNames[i];
   }
   return names;
 }

@@ -37,10 +37,8 @@ struct Flags {
                                  // tolerance
   bool blank_value = false;      // some value was read from a blank field
 
-  bool any() const {
-    return surcharge_loss || moment_loss || unstable_slope || ground_mismatch ||
-           no_convergence || no_check || above_largest || blank_value;
-  }
+  // Whether any flag of flag_guides() is set.
+  bool any() const;
 };
 
 // Why a problem has no check.
@@ -82,8 +80,8 @@ struct SecondOpinion {
 SecondOpinion second_opinion(const solver::PROBLEM& problem, double tolerance,
                              const UnitLabels& units, std::uint32_t blank = 0);
 
-// The names of the set flags in their fixed order, joined by ';': among
-// surcharge-loss, moment-loss, unstable-slope, ground-mismatch,
+// The names of the set flags in the fixed order of flag_guides(), joined by
+// ';': among surcharge-loss, moment-loss, unstable-slope, ground-mismatch,
 // no-convergence, no-check, above-largest, blank-value. "" when none is
 // set.
 std::string flag_names(const Flags& flags);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "io/whole_characters.h"
 #include "report/record_writer.h"
 
 namespace wedge::check {
@@ -13,59 +14,6 @@ namespace {
 constexpr int kNumberWidth = 12;
 constexpr int kShareWidth = 10;
 constexpr int kProblemWidth = 8;
-
-bool is_continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// One character of UTF-8 text: its code point (U+FFFD for a sequence cut
-// short or a stray continuation byte) and its length in bytes.
-struct Character {
-  char32_t code;
-  std::size_t length;
-};
-
-Character character_at(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead >= 0xF0   ? 4
-                             : lead >= 0xE0 ? 3
-                             : lead >= 0xC0 ? 2
-                                            : 1;
-  if (length == 1) return {lead < 0x80 ? lead : U'\uFFFD', 1};
-  char32_t code = lead & (0x7F >> length);
-  std::size_t n = 1;
-  for (; n < length && at + n < text.size() && is_continuation(text[at + n]);
-       ++n) {
-    code = code << 6 | (static_cast<unsigned char>(text[at + n]) & 0x3F);
-  }
-  return {n == length ? code : U'\uFFFD', n};
-}
-
-// The columns a terminal gives `code`: none for combining marks and the
-// invisible formatting characters, two for the wide and fullwidth ones (the
-// CJK scripts, Hangul, fullwidth forms and the pictographs), else one.
-std::size_t columns_of(char32_t code) {
-  // Below the first combining mark every character takes one column.
-  if (code < 0x0300) return 1;
-  struct Range {
-    char32_t first, last;
-  };
-  static constexpr Range kNone[] = {
-      {0x0300, 0x036F}, {0x200B, 0x200F}, {0x2060, 0x2064}, {0xFEFF, 0xFEFF}};
-  static constexpr Range kTwo[] = {
-      {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},
-      {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
-      {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},
-      {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
-      {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
-  const auto in = [code](const auto& ranges) {
-    return std::any_of(
-        std::begin(ranges), std::end(ranges),
-        [code](const Range& r) { return code >= r.first && code <= r.last; });
-  };
-  if (in(kNone)) return 0;
-  return in(kTwo) ? 2 : 1;
-}
 
 std::string right(std::string_view text, std::size_t width) {
   const std::size_t w = width_in_columns(text);
@@ -83,8 +31,8 @@ std::string_view first_columns(std::string_view text, std::size_t columns) {
   std::size_t at = 0;
   std::size_t used = 0;
   while (at < text.size()) {
-    const Character c = character_at(text, at);
-    used += columns_of(c.code);
+    const io::Utf8Character c = io::decode_character(text, at);
+    used += io::columns_of(c.code);
     if (used > columns) break;
     at += c.length;
   }
@@ -101,25 +49,14 @@ std::string title_cell(std::string_view title) {
   return "  " + left(shown, kTitleColumn);
 }
 
-std::size_t width_in_columns(std::string_view text) {
-  std::size_t columns = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const Character c = character_at(text, at);
-    columns += columns_of(c.code);
-    at += c.length;
-  }
-  return columns;
-}
-
 std::string printable(std::string_view text) {
   // A byte-order mark, which the first line of a file may begin with, is no
   // part of a title, and terminals differ in how wide they show it.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text.substr(at, kByteOrderMark.size()) == kByteOrderMark) {
-      at += kByteOrderMark.size() - 1;
+    if (text.substr(at, io::kByteOrderMark.size()) == io::kByteOrderMark) {
+      at += io::kByteOrderMark.size() - 1;
       continue;
     }
     const auto c = static_cast<unsigned char>(text[at]);

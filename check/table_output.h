@@ -13,6 +13,7 @@
 
 #include "check/second_opinion.h"
 #include "check/unit_system.h"
+#include "io/whole_characters.h"
 
 namespace wedge::check {
 
@@ -54,12 +55,9 @@ std::string summary_line(int problems, int flagged, int not_read,
 // kTitleColumn columns, cut to its first characters and "..." where longer.
 std::string title_cell(std::string_view title);
 
-// The number of columns that the UTF-8 `text` takes on a terminal: two for
-// each wide or fullwidth character (CJK, Hangul, fullwidth forms), none for
-// combining marks and invisible formatting characters, and one for any
-// other character and for a malformed sequence (shown as one replacement
-// character).
-std::size_t width_in_columns(std::string_view text);
+// The columns that the UTF-8 `text` takes on a terminal: the width rule of
+// every output, the table's as the drawing's.
+using io::width_in_columns;
 
 // `text` with every control byte (below 32, and 127) shown as '?', so that
 // a name or a title cannot break a line of the table or drive a terminal,

@@ -11,6 +11,11 @@ const UnitLabels& labels_of(UnitSystem system) {
   return system == UnitSystem::Si ? kSi : kUs;
 }
 
+std::array<std::string_view, 7> value_labels(const UnitLabels& l) {
+  return {l.length, l.length, l.length,  l.unit_weight,
+          l.angle,  l.angle,  l.pressure};
+}
+
 solver::PROBLEM in_program_units(const solver::PROBLEM& p) {
   constexpr double kMetresPerFoot = 0.3048;
   constexpr double kKilonewtonsPerKip = 4.4482216152605;

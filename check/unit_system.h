@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "solver/problem.h"
@@ -29,6 +30,9 @@ struct UnitLabels {
 
 // Returns the labels of `system`; they live for the whole program.
 const UnitLabels& labels_of(UnitSystem system);
+
+// The labels of the seven values of a problem, YC to WSC in field order.
+std::array<std::string_view, 7> value_labels(const UnitLabels& labels);
 
 // Returns `problem`, whose values are in the SI units of the labels (m,
 // kN/m3, deg, kPa), in the program's units (ft, k/ft3, deg, ksf): a foot is

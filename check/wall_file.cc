@@ -11,6 +11,8 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
+#include "io/whole_characters.h"
+
 namespace wedge::check {
 
 namespace {
@@ -520,7 +522,7 @@ bool is_wall_file(std::string_view name, std::string_view head) {
   if (name.size() >= 5 && name.substr(name.size() - 5) == ".toml") return true;
   std::size_t start = 0;
   // A byte-order mark opens some files that editors write.
-  if (head.starts_with("\xEF\xBB\xBF")) start = 3;
+  if (head.starts_with(io::kByteOrderMark)) start = io::kByteOrderMark.size();
   while (start < head.size()) {
     std::size_t end = head.find('\n', start);
     if (end == std::string_view::npos) end = head.size();

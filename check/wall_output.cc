@@ -70,7 +70,7 @@ std::string pad_right(std::string_view text, std::size_t width) {
 
 void append_cell(std::string& row, double x) {
   row += ',';
-  if (!std::isnan(x)) row += shortest_text(x);
+  if (!std::isnan(x)) row += number_text(x);
 }
 
 // Whether the ground from C to `to` is steeper than `phi` radians.

@@ -15,14 +15,15 @@ namespace wedge::check {
 inline constexpr std::string_view kFontFamily = "DejaVu Sans Mono, monospace";
 inline constexpr double kColumnWidth = 0.61;
 
-// Returns `bytes` as UTF-8 that XML 1.0 accepts, not yet escaped: a byte
-// that does not begin a well-formed character, a control character and a
-// character XML forbids each become U+FFFD; a tab or a line end becomes a
-// blank.
+// Returns `bytes` as UTF-8 that XML 1.0 accepts, not yet escaped: bytes
+// that form no character (the longest well-formed start there, at least
+// one byte), a control character and a character XML forbids each become
+// U+FFFD; a tab or a line end becomes a blank.
 std::string clean_text(std::string_view bytes);
 
-// Returns the columns `clean` takes in a monospaced face: two for a wide
-// East Asian character, one for any other.
+// Returns the columns `clean` takes in a monospaced face, as a terminal
+// gives them (io::width_in_columns): two for a wide East Asian character or
+// an emoji, none for a combining mark or a format character, else one.
 std::size_t columns(std::string_view clean);
 
 // Returns `clean` cut to at most `count` columns: whole when it fits, else

@@ -19,10 +19,9 @@
 
 namespace wedge::io {
 
-// Returns the file name that a 24-character name record denotes: a UTF-8
-// character cut short by the record's end dropped, then leading and
-// trailing blanks (and trailing NULs), the rest made absolute against
-// `directory` and normalized. An all-blank record gives "".
+// Returns the file name that a 24-character name record denotes: its
+// io::name_in_record made absolute against `directory` and normalized. An
+// all-blank record gives "".
 std::string file_name(std::string_view name_record, std::string_view directory);
 
 // Returns the file name of `name_record` against the current directory.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "python/broadcast.h"
+#include "run/input_layouts.h"
 #include "solver/wedge_solver.h"
 
 namespace wedge::python {
@@ -24,7 +25,10 @@ namespace py = pybind11;
 
 // The names of the arguments, in order: the seven values and THETA.
 inline constexpr std::array<const char*, 8> kArgumentNames = {
-    "YC", "XG", "YG", "GAMMA", "PHI", "BETA", "WSC", "THETA"};
+    run::kValueNames[0].data(), run::kValueNames[1].data(),
+    run::kValueNames[2].data(), run::kValueNames[3].data(),
+    run::kValueNames[4].data(), run::kValueNames[5].data(),
+    run::kValueNames[6].data(), "THETA"};
 
 // The PROBLEM of the first seven of `v`, in argument order.
 solver::PROBLEM problem_of(std::span<const double> v);

@@ -31,9 +31,16 @@ they run, and a long call ends at Ctrl-C with KeyboardInterrupt.
 read_problems() reads the problems of an input file in wedge's file
 layout.
 
+Walls as engineers draw them (a battered back, any ground line, chosen
+wall friction, strip and line loads, water, earthquake coefficients)
+are Wall records, with the wall file's names; analyse() gives a Wall's
+figures by the general wedge, analyse_walls() those of many without
+the GIL, read_walls() yields the walls of a wall file, and wall_of() is
+the wall of a fixed-column problem.
+
 An argument that is not real numbers (None, text, booleans, complex
-numbers, a masked array) raises TypeError, which names it. Results
-and problems pickle, and the functions pickle by name, so that
+numbers, a masked array) raises TypeError, which names it. Results,
+problems and walls pickle, and the functions pickle by name, so that
 multiprocessing can share out the work.)";
 
 inline constexpr const char* kSearchDoc =
@@ -96,5 +103,105 @@ seven numbers, or a record holding a NUL byte.
 
 Attributes: file (the path as given), line (of the record, from 1),
 column (of the byte at fault, from 1) and reason (what is wrong there).)";
+
+inline constexpr const char* kWallDoc =
+    R"(A wall as engineers draw it, with the wall file's names.
+
+Every argument is a keyword: height (H, the heel A to the top of the
+back C), batter (deg from the vertical, positive with C over the soil),
+wall_friction (delta, deg, or "slope": the angle of the first ground
+segment), soil (a Soil), ground (the points after C as (x, y) pairs
+from C, x into the soil and y up; level beyond the last, and level
+from C where there are none), strip (Strips), line (LineLoads), water
+(a Water or None), seismic (a Seismic or None), title, and units ("US":
+ft, k/ft3, deg, ksf, k/ft; or "SI": m, kN/m3, deg, kPa, kN/m), which
+gives the water's unit weight where it has none. Each table may also
+be a mapping with the wall file's own keys, so that a wall of a file
+read with tomllib is Wall(**wall, units=file["units"]): soil and water
+take their keys, ground {"points": [...]}, each strip {"from", "to",
+"pressure"} (from_ in Python's own words, as from is a keyword) and
+each line {"at", "load"}. A value that is not a real number raises
+TypeError, as does a key a table does not hold or a required key it
+lacks; a value without meaning (a negative height) is not refused here
+but gives analyse() its no_check. Walls do not change, and pickle.)";
+
+inline constexpr const char* kSoilDoc =
+    R"(The soil behind a wall: unit_weight (above the water table),
+friction_angle (PHI, deg), and saturated_unit_weight (below the water
+table; None, the default, means unit_weight).)";
+
+inline constexpr const char* kStripDoc =
+    R"(A uniform vertical pressure on the ground between two horizontal
+distances from C: from_ (the file's key from), to (inf: to the end of
+the ground) and pressure.)";
+
+inline constexpr const char* kLineLoadDoc =
+    R"(A vertical load along the wall, on the ground: at (the horizontal
+distance from C) and load (per length of wall).)";
+
+inline constexpr const char* kWaterDoc =
+    R"(A level water table: depth (below C) and unit_weight (None, the
+default: 0.0624 k/ft3 for a wall in US units, 9.81 kN/m3 in SI).)";
+
+inline constexpr const char* kSeismicDoc =
+    R"(Pseudo-static earthquake coefficients: kh (horizontal, toward the
+wall), kv (vertical; kv > 0 lightens the wedge to W (1 - kv)) and
+load_inertia (whether strips and line loads have inertia too; True by
+default).)";
+
+inline constexpr const char* kWallAnalysisDoc =
+    R"(The figures of a wall, floats in its units: MAX_P (the largest active
+thrust over the planes through the heel, along delta), MAX_PAH and
+MAX_PAV (its horizontal and vertical parts), PLANE (the critical plane,
+deg from the horizontal), PLANE_X and PLANE_Y (where it meets the
+ground, from C), ARM (the height of the resultant above the heel, by
+incremental heights), MAX_MOT (MAX_PAH ARM), WATER_PAH and WATER_ARM
+(the water's force on the back and its height), TOTAL_PAH and
+TOTAL_MOT (with the water), CLOSED_PAH (the closed form's PAH of the
+same wall, named by closed_form: "Coulomb", "Mononobe-Okabe", "Rankine"
+or ""), and no_check: "" where the wall has figures, otherwise the
+condition it breaks, every figure then NaN.)";
+
+inline constexpr const char* kAnalyseDoc =
+    R"(Returns the WallAnalysis of one Wall.
+
+The largest thrust by the force balance of a rigid wedge over the
+planes through the heel, with every ground vertex, strip edge, line
+load and water crossing among the planes tried; the wall of a
+fixed-column problem (wall_of()) gets that problem's second opinion,
+bit for bit. The GIL is released while it runs.)";
+
+inline constexpr const char* kAnalyseWallsDoc =
+    R"(Returns the WallAnalysis of every Wall of a sequence, as a list.
+
+The GIL is released while it runs, so that threads can share out a
+batch, and a long call ends at Ctrl-C with KeyboardInterrupt.)";
+
+inline constexpr const char* kWallOfDoc =
+    R"(Returns the Wall that a fixed-column problem describes.
+
+Its delta is BETA, its ground rises from C to G and is level beyond,
+and WSC is a strip from G to the end of the ground; its angles are in
+the fixed-column degrees of 57.29578, so that analyse() gives the
+problem's own second opinion: MAX_PAH is largest_thrust()'s PAH and ARM
+resultant_height(), bit for bit. Each argument is one real number.)";
+
+inline constexpr const char* kReadWallsDoc =
+    R"(Yields the walls of a wall file (TOML), in order.
+
+The file is read and checked at the call: a file that cannot be opened
+or read raises OSError there. The walls come with their titles and
+the file's units; where the file has an error (an unknown key, a
+misplaced table, a missing key, a value of the wrong type or without
+meaning), the walls before it are yielded first, as they keep their
+results, and then WallFileError is raised, which ends the iteration.)";
+
+inline constexpr const char* kWallFileErrorDoc =
+    R"(A wall file that is refused, at its first error; an InputError.
+
+Attributes: file (the path as given), line and column (from 1), key
+(the dotted path of the key or table at fault, as "wall[2].water.kh";
+empty for a fault of the TOML itself) and reason. Its text is
+FILE:LINE:COLUMN: KEY: REASON.)";
 
 }  // namespace wedge::python

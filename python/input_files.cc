@@ -126,4 +126,48 @@ ProblemIterator read_problems(const py::object& path) {
   return problems;
 }
 
+WallRecord next_wall(WallIterator& it, const py::object& error_type) {
+  if (it.next < it.file.walls.size()) {
+    const check::WallEntry& entry = it.file.walls[it.next++];
+    return {py::str(entry.title), it.file.units, entry.wall};
+  }
+  if (it.over || !it.file.error) {
+    it.over = true;
+    throw py::stop_iteration();
+  }
+  it.over = true;
+  const check::WallFileError& e = *it.file.error;
+  const std::string path = it.path.cast<std::string>();
+  py::object error =
+      error_type(py::str(check::describe_wall_file_error(path, e)));
+  error.attr("file") = it.path;
+  error.attr("line") = e.line;
+  error.attr("column") = e.column;
+  error.attr("key") = py::str(e.key);
+  error.attr("reason") = py::str(e.reason);
+  PyErr_SetObject(error_type.ptr(), error.ptr());
+  throw py::error_already_set();
+}
+
+WallIterator read_walls(const py::object& path) {
+  const py::module_ os = py::module_::import("os");
+  WallIterator it;
+  it.path = os.attr("fsdecode")(path);
+  const py::object open = py::module_::import("io").attr("open");
+  const py::object file = open(path, "rb");
+  std::string text;
+  try {
+    text = file.attr("read")().cast<std::string>();
+  } catch (...) {
+    file.attr("close")();
+    throw;
+  }
+  file.attr("close")();
+  {
+    py::gil_scoped_release release;
+    it.file = check::read_wall_file(text);
+  }
+  return it;
+}
+
 }  // namespace wedge::python

@@ -1,6 +1,7 @@
 // wedge's input files as Python iterates them: the problems of one file
 // through the program's own record reader, with its refusals raised as
-// InputError or OSError and a wait for input that Ctrl-C ends.
+// InputError or OSError and a wait for input that Ctrl-C ends; and the
+// walls of a wall file through the second opinion's reader.
 
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+#include "check/wall_file.h"
 #include "python/records.h"
 #include "run/problem_file.h"
 
@@ -41,5 +43,21 @@ class ProblemIterator {
 // when it cannot be opened. A FIFO with no writer yet does not block here:
 // its first read waits, where signals are seen.
 ProblemIterator read_problems(const py::object& path);
+
+// The walls of one wall file, then its error, if it has one.
+struct WallIterator {
+  py::str path;
+  check::WallFile file;
+  std::size_t next = 0;
+  bool over = false;
+};
+
+// Returns the next wall; after the last, raises `error_type` for the file's
+// error where it has one, then stops the iteration.
+WallRecord next_wall(WallIterator& it, const py::object& error_type);
+
+// Reads and checks the wall file at `path` (str, bytes or a path-like);
+// OSError when it cannot be opened or read.
+WallIterator read_walls(const py::object& path);
 
 }  // namespace wedge::python

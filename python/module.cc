@@ -1,5 +1,6 @@
 // The Python module `wedge`: bindings of the solver, and of wedge's input
-// files through the program's own record reader. Nothing here computes a
+// files through the program's own record reader, and walls (walls.h) with
+// their wall files through the second opinion's reader. Nothing here computes a
 // number of the method: every value comes from solver/ as the programs get
 // it. Python errors leave through pybind11's exceptions, which the
 // interpreter turns into Python exceptions at the call's boundary.
@@ -17,6 +18,7 @@
 #include "python/input_files.h"
 #include "python/pickling.h"
 #include "python/records.h"
+#include "python/walls.h"
 #include "solver/largest_thrust.h"
 #include "solver/wedge_solver.h"
 
@@ -219,9 +221,9 @@ void define_functions(py::module_& m) {
   options.disable_function_signatures();
   const auto def_values = [&m](const char* name, auto f, const char* doc,
                                auto... more) {
-    m.def(name, f, doc, py::arg("YC"), py::arg("XG"), py::arg("YG"),
-          py::arg("GAMMA"), py::arg("PHI"), py::arg("BETA"), py::arg("WSC"),
-          more...);
+    const auto& n = kArgumentNames;
+    m.def(name, f, doc, py::arg(n[0]), py::arg(n[1]), py::arg(n[2]),
+          py::arg(n[3]), py::arg(n[4]), py::arg(n[5]), py::arg(n[6]), more...);
   };
   def_values("search", &search, kSearchDoc);
   def_values("largest_thrust", &largest_thrust, kLargestThrustDoc);
@@ -248,4 +250,5 @@ PYBIND11_MODULE(_wedge, m) {
   define_problem(m);
   define_problem_iterator(m, input_error);
   define_functions(m);
+  define_walls(m, input_error);
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "python/records.h"
+#include "solver/general_wall.h"
 #include "solver/wedge_solver.h"
 
 namespace wedge::python {
@@ -28,5 +29,26 @@ LargestThrust largest_thrust_of_state(const py::tuple& items);
 
 py::tuple problem_state(const Problem& p);
 Problem problem_of_state(const py::tuple& items);
+
+py::tuple soil_state(const solver::WallSoil& s);
+solver::WallSoil soil_of_state(const py::tuple& items);
+
+py::tuple strip_state(const solver::StripLoad& s);
+solver::StripLoad strip_of_state(const py::tuple& items);
+
+py::tuple line_state(const solver::LineLoad& l);
+solver::LineLoad line_of_state(const py::tuple& items);
+
+py::tuple water_state(const solver::WaterTable& w);
+solver::WaterTable water_of_state(const py::tuple& items);
+
+py::tuple seismic_state(const solver::SeismicLoad& s);
+solver::SeismicLoad seismic_of_state(const py::tuple& items);
+
+py::tuple wall_state(const WallRecord& r);
+WallRecord wall_of_state(const py::tuple& items);
+
+py::tuple analysis_state(const solver::WallAnalysis& a);
+solver::WallAnalysis analysis_of_state(const py::tuple& items);
 
 }  // namespace wedge::python

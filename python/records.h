@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "check/unit_system.h"
+#include "solver/general_wall.h"
 #include "solver/wedge_solver.h"
 
 namespace wedge::python {
@@ -31,6 +33,14 @@ struct LargestThrust {
 struct Problem {
   py::str title;
   solver::PROBLEM values;
+};
+
+// A wall as Python holds it: the engine's wall, its title, and the units of
+// its numbers, which give the water's unit weight where none is given.
+struct WallRecord {
+  py::str title;
+  check::UnitSystem units = check::UnitSystem::Us;
+  solver::Wall wall;
 };
 
 // A field of a record as Python shows it.
@@ -62,6 +72,33 @@ inline const Field<solver::PROBLEM> kValueFields[] = {
     {"PHI", &solver::PROBLEM::PHI, "angle of friction of the soil, deg"},
     {"BETA", &solver::PROBLEM::BETA, "slope of the ground, deg"},
     {"WSC", &solver::PROBLEM::WSC, "surcharge beyond G, ksf"},
+};
+
+// The figures of a wall, in the order of its repr.
+inline const Field<solver::WallAnalysis> kAnalysisFields[] = {
+    {"MAX_P", &solver::WallAnalysis::MAX_P,
+     "the largest active thrust, along delta"},
+    {"MAX_PAH", &solver::WallAnalysis::MAX_PAH, "its horizontal part"},
+    {"MAX_PAV", &solver::WallAnalysis::MAX_PAV,
+     "its vertical part, downward on the wall"},
+    {"PLANE", &solver::WallAnalysis::PLANE,
+     "the critical plane, deg from the horizontal"},
+    {"PLANE_X", &solver::WallAnalysis::PLANE_X,
+     "x where it meets the ground, from C"},
+    {"PLANE_Y", &solver::WallAnalysis::PLANE_Y,
+     "y where it meets the ground, from C"},
+    {"ARM", &solver::WallAnalysis::ARM,
+     "height of the thrust's resultant above the heel"},
+    {"MAX_MOT", &solver::WallAnalysis::MAX_MOT, "MAX_PAH ARM"},
+    {"WATER_PAH", &solver::WallAnalysis::WATER_PAH,
+     "the water's horizontal force on the back"},
+    {"WATER_ARM", &solver::WallAnalysis::WATER_ARM,
+     "its height above the heel; NaN where no water presses"},
+    {"TOTAL_PAH", &solver::WallAnalysis::TOTAL_PAH, "MAX_PAH + WATER_PAH"},
+    {"TOTAL_MOT", &solver::WallAnalysis::TOTAL_MOT,
+     "MAX_MOT + WATER_PAH WATER_ARM"},
+    {"CLOSED_PAH", &solver::WallAnalysis::CLOSED_PAH,
+     "the closed form's PAH; NaN where none applies"},
 };
 
 }  // namespace wedge::python

@@ -1,21 +1,31 @@
 // Decimal text of doubles, both ways, exact: the shortest text that reads
 // back to a double, a double's digits rounded to a number of places, and the
-// double nearest a decimal number. Pure and portable: these need neither the
-// floating-point std::to_chars and std::from_chars nor std::bit_cast, which
-// not every standard library of the program's targets has, and give the same
-// bytes on every target.
+// double nearest a decimal number. The digits come from header-only
+// libraries and the C library (dragonbox for the shortest, fast_float for
+// reading, printf for places), which every target of the program has, unlike
+// the floating-point std::to_chars and std::from_chars and std::bit_cast;
+// what is ours is the layout. The same bytes on every target.
 
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace wedge::report {
 
 // The bits of `x`, and the double of `bits`: copies, nothing converted.
-std::uint64_t bits_of(double x);
-double double_of(std::uint64_t bits);
+inline std::uint64_t bits_of(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+inline double double_of(std::uint64_t bits) {
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
 
 // Returns the shortest text that reads back to finite `x`, as the plain
 // std::to_chars(first, last, x) writes it: the fewest significant digits

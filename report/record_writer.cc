@@ -76,6 +76,22 @@ void copy_text(char* out, std::string_view text) {
   }
 }
 
+// Frames the `length` columns at `record` in place, with two bytes of room
+// before and after them: the bytes before them go into the head (and column
+// 1, which carriage control may consume), the bytes after them into the
+// tail.
+std::string_view frame_columns(char* record, std::size_t length,
+                               const OutputControl& control) {
+  const Frame frame = frame_record(control, std::string_view(record, length));
+  char* const data = record + frame.skip;
+  char* const first = data - frame.before.size();
+  char* const end = record + length;
+  put_frame_bytes(first, frame.before);
+  put_frame_bytes(end, frame.after);
+  return std::string_view(
+      first, static_cast<std::size_t>(end - first) + frame.after.size());
+}
+
 // The records of one write. Each record's columns live between a head and a
 // tail of two bytes, so that carriage control can frame the record where it
 // stands, once for each output it goes to. The records of a write follow
@@ -180,19 +196,9 @@ class RecordBuilder {
 
   char* columns() { return base_ + begin_ + kHead; }
 
-  // Frames the `length` columns at `record` in place: the bytes before them
-  // go into the head (and column 1, which carriage control may consume),
-  // the bytes after them into the tail.
   static std::string_view frame_at(char* record, std::size_t length,
                                    const OutputControl& control) {
-    const Frame frame = frame_record(control, std::string_view(record, length));
-    char* const data = record + frame.skip;
-    char* const first = data - frame.before.size();
-    char* const end = record + length;
-    put_frame_bytes(first, frame.before);
-    put_frame_bytes(end, frame.after);
-    return std::string_view(
-        first, static_cast<std::size_t>(end - first) + frame.after.size());
+    return frame_columns(record, length, control);
   }
 
   void reserve(std::size_t bytes_needed) {
@@ -335,6 +341,61 @@ void write_fields(RecordSink& first, RecordSink& second, FieldLayout layout,
     for (std::size_t i = 0; i < records.kept(); ++i) {
       write_kept(*sink, records, i);
     }
+  }
+}
+
+OneRecordLayout::OneRecordLayout(FieldLayout layout) : layout_(layout) {
+  std::size_t columns = 0;
+  std::size_t fields = 0;
+  for (const FieldItem& item : layout) {
+    if (item.kind == FieldItem::Kind::Literal) {
+      columns += item.text.size();
+    } else if (takes_value(item.kind)) {
+      fields += static_cast<std::size_t>(item.repeat);
+      columns += static_cast<std::size_t>(item.repeat) *
+                 static_cast<std::size_t>(item.width);
+    } else {
+      return;  // a skip or a record end: every write walks the layout
+    }
+  }
+  if (columns > kMaxColumns || fields > kMaxFields) return;
+  one_record_ = true;
+  for (const FieldItem& item : layout) {
+    if (item.kind == FieldItem::Kind::Literal) {
+      std::copy_n(item.text.data(), item.text.size(), &image_[length_]);
+      length_ += item.text.size();
+      continue;
+    }
+    for (int r = 0; r < item.repeat; ++r) {
+      slots_[fields_++] = {&item, length_};
+      length_ += static_cast<std::size_t>(item.width);
+    }
+  }
+}
+
+void OneRecordLayout::write(RecordSink& first, RecordSink& second,
+                            std::span<const FieldValue> values) const {
+  if (!one_record_ || values.size() != fields_) {
+    write_fields(first, second, layout_, values);
+    return;
+  }
+  // The record's columns between a head and a tail of two bytes each, for
+  // carriage control to frame it in place.
+  std::array<char, kMaxColumns + 4> record;
+  char* const columns = record.data() + 2;
+  std::copy_n(image_.data(), kMaxColumns, columns);
+  for (std::size_t i = 0; i < fields_; ++i) {
+    const Slot& slot = slots_[i];
+    edit_value(
+        *slot.item, values[i],
+        {columns + slot.column, static_cast<std::size_t>(slot.item->width)});
+  }
+  const char saved_first = columns[0];
+  for (RecordSink* sink : {&first, &second}) {
+    const OutputControl& control = sink->output_control();
+    sink->write_record(frame_columns(columns, length_, control),
+                       after_record(control));
+    columns[0] = saved_first;
   }
 }
 

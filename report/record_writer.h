@@ -9,6 +9,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -91,6 +92,39 @@ void write_fields(RecordSink& sink, FieldLayout layout,
 // once and framed in place for each output's carriage control.
 void write_fields(RecordSink& first, RecordSink& second, FieldLayout layout,
                   std::span<const FieldValue> values);
+
+// A layout of one record whose columns are known before any value: its
+// literals and value fields only, worked out once, for a record written
+// over and over. The literals stand in a copy of the record's image, and a
+// write edits only the values into it.
+class OneRecordLayout {
+ public:
+  static constexpr std::size_t kMaxColumns = 160;
+  static constexpr std::size_t kMaxFields = 16;
+
+  // Works out `layout` when it holds literals and value fields alone, of at
+  // most kMaxColumns columns and kMaxFields fields in all; any other layout
+  // is walked at every write. REQUIRES: `layout` outlives this.
+  explicit OneRecordLayout(FieldLayout layout);
+
+  // Writes what write_fields(first, second, layout, values) writes; with a
+  // value for every field of a layout worked out, without walking it.
+  void write(RecordSink& first, RecordSink& second,
+             std::span<const FieldValue> values) const;
+
+ private:
+  struct Slot {
+    const FieldItem* item;
+    std::size_t column;  // 0-based
+  };
+
+  FieldLayout layout_;
+  bool one_record_ = false;
+  std::size_t length_ = 0;
+  std::size_t fields_ = 0;
+  std::array<char, kMaxColumns> image_{};
+  std::array<Slot, kMaxFields> slots_{};
+};
 
 // Writes `texts` as list-directed records: a blank, then the texts one after
 // another without separators, in lines of at most 80 columns. A text that

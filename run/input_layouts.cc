@@ -32,6 +32,10 @@ constinit const report::FieldLayout kKeyboardValues = kKeyboardItems;
 constinit const report::FieldLayout kFileValues = kFileItems;
 constinit const report::FieldLayout kAnswerRecord = kAnswerItems;
 
+std::array<double, 7> problem_values(const solver::PROBLEM& p) {
+  return {p.YC, p.XG, p.YG, p.GAMMA, p.PHI, p.BETA, p.WSC};
+}
+
 std::array<io::Destination, 7> problem_destinations(solver::PROBLEM& p) {
   std::array<io::Destination, 7> d;
   double* const values[] = {&p.YC,  &p.XG,   &p.YG, &p.GAMMA,

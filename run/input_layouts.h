@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "io/field_parsing.h"
 #include "report/field_layout.h"
@@ -35,6 +36,13 @@ constexpr solver::PROBLEM kDefaultProblem = {
     18.25,  static_cast<double>(0.11f),
     28.0,   static_cast<double>(26.5651f),
     1.5};
+
+// The names of the seven values of a problem, in field order.
+inline constexpr std::array<std::string_view, 7> kValueNames = {
+    "YC", "XG", "YG", "GAMMA", "PHI", "BETA", "WSC"};
+
+// Returns the seven values of `problem` in field order.
+std::array<double, 7> problem_values(const solver::PROBLEM& problem);
 
 // Returns the seven destinations of `problem` in field order.
 std::array<io::Destination, 7> problem_destinations(solver::PROBLEM& problem);

@@ -1,30 +1,9 @@
 #include "run/problem_reader.h"
 
+#include "io/whole_characters.h"
 #include "run/input_layouts.h"
 
 namespace wedge::run {
-
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Drops a UTF-8 character cut short at the end of `text`.
-void drop_cut_character(std::string& text) {
-  std::size_t start = text.size();
-  while (start > 0 &&
-         (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
-    --start;
-  }
-  if (start == 0) return;
-  const auto lead = static_cast<unsigned char>(text[start - 1]);
-  const std::size_t needed = lead >= 0xF0   ? 4
-                             : lead >= 0xE0 ? 3
-                             : lead >= 0xC0 ? 2
-                                            : 1;
-  if (text.size() - (start - 1) < needed) text.resize(start - 1);
-}
-
-}  // namespace
 
 std::size_t value_record_width() {
   std::size_t width = 0;
@@ -44,7 +23,7 @@ std::size_t ProblemReader::keep() const {
     case Next::Name:
       break;
   }
-  return 0;
+  return static_cast<std::size_t>(kNameLength);
 }
 
 std::optional<FileProblem> ProblemReader::add(std::string_view kept,
@@ -52,15 +31,15 @@ std::optional<FileProblem> ProblemReader::add(std::string_view kept,
                                               std::uint64_t line) {
   switch (next_) {
     case Next::Name:
+      name_ = kept;
       next_ = Next::Title;
       return std::nullopt;
     case Next::Title:
-      title_ = kept;
-      if (length > title_.size()) drop_cut_character(title_);
+      title_ = length > kept.size() ? io::without_cut_character(kept) : kept;
       // A byte-order mark that an editor wrote at the head of the file is
       // no part of the first title.
-      if (problems_ == 0 && title_.starts_with(kByteOrderMark)) {
-        title_.erase(0, kByteOrderMark.size());
+      if (problems_ == 0 && title_.starts_with(io::kByteOrderMark)) {
+        title_.erase(0, io::kByteOrderMark.size());
       }
       next_ = Next::Values;
       return std::nullopt;
@@ -79,8 +58,8 @@ std::optional<FileProblem> ProblemReader::add(std::string_view kept,
   } else {
     got.kind = FileProblem::Kind::BadRecord;
   }
-  // Between the first value record and the second title the output-file
-  // name is passed over.
+  // Between the first value record and the second title comes the
+  // output-file name.
   next_ = problems_ == 1 ? Next::Name : Next::Title;
   return got;
 }

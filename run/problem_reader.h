@@ -1,7 +1,8 @@
 // The problems of one input file, record by record, with wedge's record
 // order and value layout: the first record is the title of problem 1, then
-// come a value record, the output-file name (passed over), and for every
-// further problem a title record and a value record. Pure: the caller takes
+// come a value record, the output-file name (kept for a caller that writes
+// the report, passed over by the others), and for every further problem a
+// title record and a value record. Pure: the caller takes
 // the records (run/problem_file.h from a file, the page from the bytes it is
 // handed) and feeds them here one at a time.
 
@@ -68,10 +69,20 @@ class ProblemReader {
   // The number of value records taken, good or bad.
   int problems() const { return problems_; }
 
+  // The output-file name record (its first kNameLength bytes, as kept) once
+  // it has been taken; none before.
+  const std::optional<std::string>& name_record() const { return name_; }
+
+  // Whether the record due next is a value record. An input that ends there
+  // ends between problems; one that ends anywhere else (before the first
+  // title, at a title or at the name) ends inside a problem.
+  bool value_record_due() const { return next_ == Next::Values; }
+
  private:
   enum class Next { Title, Values, Name };
   Next next_ = Next::Title;
   std::string title_;
+  std::optional<std::string> name_;
   int problems_ = 0;
 };
 

@@ -12,7 +12,9 @@ void write_progress(const solver::TRIAL& trial, report::RecordSink& screen,
                     report::RecordSink& report) {
   const report::FieldValue values[] = {trial.THETA, trial.WABD, trial.WACGB,
                                        trial.RATIO, trial.XB};
-  report::write_fields(screen, report, report::kProgressLine, values);
+  // A line of every trial, its layout worked out once.
+  static const report::OneRecordLayout kLine(report::kProgressLine);
+  kLine.write(screen, report, values);
 }
 
 void write_results(const solver::TRIAL& trial, double PAH, double MOT,

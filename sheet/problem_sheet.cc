@@ -19,7 +19,7 @@ namespace wedge::sheet {
 
 namespace {
 
-using check::shortest_text;
+using check::number_text;
 using solver::DPR;
 
 // A number worked by hand: six significant digits.
@@ -33,7 +33,7 @@ std::string worked(double x) {
 // A figure of the results, with the CSV's digits; "-" where it does not
 // exist.
 std::string figure(double x) {
-  return std::isfinite(x) ? shortest_text(x) : std::string("-");
+  return std::isfinite(x) ? number_text(x) : std::string("-");
 }
 
 std::string percent(double x) {

@@ -13,7 +13,7 @@ namespace wedge::sheet {
 namespace {
 
 std::string figure(double x) {
-  return std::isfinite(x) ? check::shortest_text(x) : std::string("-");
+  return std::isfinite(x) ? check::number_text(x) : std::string("-");
 }
 
 std::string worked(double x) {

@@ -181,6 +181,78 @@ struct PlaneThrust {
   const double per_ft;  // the weight per ft of GB, soil and surcharge
 };
 
+// The candidates weighed so far, steepest first: a later one wins only by
+// more than kTie. A thrust lost to overflow must not leave the others to win.
+class Weighing {
+ public:
+  void weigh(const Thrust& t) {
+    if (std::isnan(t.PAH)) lost_ = true;
+    if (t.PAH > best_.PAH + kTie * best_.PAH) best_ = t;
+  }
+  void lose() { lost_ = true; }
+
+  Thrust best() const {
+    Thrust best = best_;
+    if (lost_) best.PAH = kNaN;
+    return best;
+  }
+
+ private:
+  Thrust best_;
+  bool lost_ = false;
+};
+
+// The stationary planes with B on CG. A root at 0 is the vertical, weighed
+// before: the formulas of the pieces give 0 / 0 there at BETA = -PHI.
+void weigh_slope(const PlaneThrust& planes, const Angles& k,
+                 Weighing& weighing) {
+  // With W = GAMMA YC^2 CT / (2 (1 - rise CT)), the terms in CT^3 cancel.
+  const double end = std::min(planes.ct_g, k.ct_phi);
+  double roots[2];
+  const int n = solve_quadratic(
+      planes.rise * k.cos_beta - k.sin_phi * k.cos_phi_beta,
+      -2.0 * k.sin_phi * k.sin_phi_beta, k.cos_phi * k.sin_phi_beta, roots);
+  for (int i = 0; i < n; ++i) {
+    if (roots[i] > 0.0 && roots[i] < end) {
+      weighing.weigh(planes.on_slope(
+          roots[i], i == 0 ? Peak::SlopeFirst : Peak::SlopeSecond));
+    }
+  }
+}
+
+// The stationary planes with B on the level ground, then the limit at the
+// PHI line. W = alpha CT + beta on the level piece, which begins at G: a
+// stationary plane of that formula before G meets CG, where W is another.
+// The quadratic is divided by alpha, so that no coefficient overflows while
+// the thrust itself fits a double; a root lost to NaN means a weight that
+// does not. With alpha = 0, W is constant there and the factor falls: the
+// piece holds most at its start.
+void weigh_level(const PlaneThrust& planes, const Angles& k, const Ground& g,
+                 Weighing& weighing) {
+  const double alpha = planes.per_ft * g.YG;
+  if (!(alpha > 0.0)) return;
+  const double beta = planes.WG - planes.per_ft * g.XG;
+  const double q0 = beta / alpha * k.cos_beta - k.cos_phi * k.sin_phi_beta;
+  double roots[2];
+  const int n = solve_quadratic(k.sin_phi * k.cos_phi_beta,
+                                2.0 * k.sin_phi * k.sin_phi_beta, q0, roots);
+  for (int i = 0; i < n; ++i) {
+    if (std::isnan(roots[i])) weighing.lose();
+    if (roots[i] > 0.0 && roots[i] >= planes.ct_g && roots[i] < k.ct_phi) {
+      weighing.weigh(planes.on_level(
+          roots[i], i == 0 ? Peak::LevelFirst : Peak::LevelSecond));
+    }
+  }
+  // At PHI = 0 the level piece runs on without end: W grows like CT while
+  // the factor falls like 1 / CT. Weighed last, the limit wins only where
+  // the thrust still rises toward it; where it is flat, the planes of the
+  // piece give as much.
+  if (k.ct_phi == kInfinity) {
+    weighing.weigh({alpha * (k.cos_beta * k.cos_phi / k.cos_phi_beta),
+                    kInfinity, kNaN, Peak::PhiLine});
+  }
+}
+
 // The plane of largest thrust for the ground `g`. The thrust is W(CT) times
 // a smooth factor; W is smooth while B stays on one piece of the ground, so
 // the largest thrust lies at a stationary plane of a piece, at the plane
@@ -192,70 +264,19 @@ struct PlaneThrust {
 // flat, leave the steepest of them, whatever their last bits say.
 Thrust largest(const Angles& k, const Ground& g) {
   const PlaneThrust planes(k, g);
-  const double ct_g = planes.ct_g;
-
-  // A thrust lost to overflow must not leave the others to win.
-  Thrust best;
-  bool lost = false;
-  const auto weigh = [&best, &lost](const Thrust& t) {
-    if (std::isnan(t.PAH)) lost = true;
-    if (t.PAH > best.PAH + kTie * best.PAH) best = t;
-  };
-  weigh(planes.vertical());
-
-  // A root at 0 is the vertical, weighed above: the formulas of the pieces
-  // give 0 / 0 there at BETA = -PHI.
-  double roots[2];
-  if (planes.slope) {
-    // With W = GAMMA YC^2 CT / (2 (1 - rise CT)), the terms in CT^3 cancel.
-    const double end = std::min(ct_g, k.ct_phi);
-    const int n = solve_quadratic(
-        planes.rise * k.cos_beta - k.sin_phi * k.cos_phi_beta,
-        -2.0 * k.sin_phi * k.sin_phi_beta, k.cos_phi * k.sin_phi_beta, roots);
-    for (int i = 0; i < n; ++i) {
-      if (roots[i] > 0.0 && roots[i] < end) {
-        weigh(planes.on_slope(roots[i],
-                              i == 0 ? Peak::SlopeFirst : Peak::SlopeSecond));
-      }
-    }
-  }
+  Weighing weighing;
+  weighing.weigh(planes.vertical());
+  if (planes.slope) weigh_slope(planes, k, weighing);
   // Past G the wedge gains WSC per ft of GB on top of the soil, so the
   // thrust's slope against CT jumps up there: with WSC >= 0 the plane
   // through G is never a strict peak, but it settles a tie between the two
   // pieces' stationary planes when both lie at G.
   if (planes.slope && planes.level) {
-    weigh({planes.thrust(planes.WG, ct_g), ct_g, g.XG, Peak::AtG});
+    weighing.weigh(
+        {planes.thrust(planes.WG, planes.ct_g), planes.ct_g, g.XG, Peak::AtG});
   }
-  // W = alpha CT + beta on the level piece, which begins at G: a stationary
-  // plane of that formula before G meets CG, where W is another. The
-  // quadratic is divided by alpha, so that no coefficient overflows while
-  // the thrust itself fits a double; a root lost to NaN means a weight that
-  // does not. With alpha = 0, W is constant there and the factor falls: the
-  // piece holds most at its start.
-  const double alpha = planes.per_ft * g.YG;
-  if (planes.level && alpha > 0.0) {
-    const double beta = planes.WG - planes.per_ft * g.XG;
-    const double q0 = beta / alpha * k.cos_beta - k.cos_phi * k.sin_phi_beta;
-    const int n = solve_quadratic(k.sin_phi * k.cos_phi_beta,
-                                  2.0 * k.sin_phi * k.sin_phi_beta, q0, roots);
-    for (int i = 0; i < n; ++i) {
-      if (std::isnan(roots[i])) lost = true;
-      if (roots[i] > 0.0 && roots[i] >= ct_g && roots[i] < k.ct_phi) {
-        weigh(planes.on_level(roots[i],
-                              i == 0 ? Peak::LevelFirst : Peak::LevelSecond));
-      }
-    }
-    // At PHI = 0 the level piece runs on without end: W grows like CT while
-    // the factor falls like 1 / CT. Weighed last, the limit wins only where
-    // the thrust still rises toward it; where it is flat, the planes of the
-    // piece give as much.
-    if (k.ct_phi == kInfinity) {
-      weigh({alpha * (k.cos_beta * k.cos_phi / k.cos_phi_beta), kInfinity, kNaN,
-             Peak::PhiLine});
-    }
-  }
-  if (lost) best.PAH = kNaN;
-  return best;
+  if (planes.level) weigh_level(planes, k, g, weighing);
+  return weighing.best();
 }
 
 Ground ground_of(const PROBLEM& p) {

@@ -33,7 +33,7 @@ variant vector
 
 # Header-only libraries from Debian's packages that both builds compile: the
 # page's build is given just their folders.
-HEADER_LIBRARIES = {"toml++/toml.h"}
+HEADER_LIBRARIES = {"toml++/toml.h", "dragonbox/dragonbox.h", "fast_float/fast_float.h"}
 
 # POSIX calls that a standard header may declare on the console's C library.
 POSIX_CALL = re.compile(

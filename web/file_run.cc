@@ -4,30 +4,12 @@
 #include "check/flag_guide.h"
 #include "check/input_messages.h"
 #include "io/error_messages.h"
-#include "io/whole_characters.h"
+#include "io/name_record.h"
 #include "run/input_layouts.h"
 #include "run/solver_lines.h"
 #include "web/json_text.h"
 
 namespace wedge::web {
-
-namespace {
-
-// The name record's text as a file name: blanks around and NULs after it
-// dropped, and half a character at its last column.
-std::string name_of(std::string_view record) {
-  std::string_view name = record.substr(0, run::kNameLength);
-  // As wedge takes it: a character that the last column cuts short is left
-  // out (a shorter record is blanks to its 24th column).
-  if (name.size() == run::kNameLength) name = io::without_cut_character(name);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) {
-    name.remove_suffix(1);
-  }
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  return std::string(name);
-}
-
-}  // namespace
 
 FileRun::FileRun(std::string input_name, check::UnitSystem units,
                  const Clock& clock)
@@ -48,8 +30,8 @@ void FileRun::add_error(std::uint64_t line, std::uint64_t column,
   if (!errors_.empty()) errors_ += ',';
   errors_ += "{\"line\":" + std::to_string(line) +
              ",\"column\":" + std::to_string(column) +
-             ",\"reason\":" + json_string(reason) +
-             ",\"message\":" + json_string("wedge-check: " + message) + "}";
+             ",\"reason\":" + json_string(reason) + ",\"message\":" +
+             json_string(std::string(check::kMessagePrefix) + message) + "}";
 }
 
 void FileRun::check_record(std::uint64_t length) {
@@ -88,20 +70,6 @@ void FileRun::check_pieces(std::string_view bytes) {
   }
 }
 
-std::size_t FileRun::wedge_keep() const {
-  switch (wedge_next_) {
-    case WedgeNext::Values:
-      return run::value_record_width();
-    case WedgeNext::Name:
-      return run::kNameLength;
-    case WedgeNext::FirstTitle:
-    case WedgeNext::Title:
-    case WedgeNext::Stopped:
-      break;
-  }
-  return 0;
-}
-
 std::string FileRun::stop_in_words(io::ErrorNumber error) const {
   const std::string count =
       std::to_string(counter_) + (counter_ == 1 ? " problem" : " problems");
@@ -132,69 +100,59 @@ void FileRun::stop_wedge(io::ErrorNumber error) {
   report_stopped_ = io::message_line(error, io::kInputFileUnit, name_);
   report_stopped_why_ = stop_in_words(error);
   if (report_open_) report_.close();
-  wedge_next_ = WedgeNext::Stopped;
+  wedge_done_ = true;
 }
 
-void FileRun::wedge_record() {
-  switch (wedge_next_) {
-    case WedgeNext::FirstTitle:
-    case WedgeNext::Title:
-      wedge_next_ = WedgeNext::Values;
-      return;
-    case WedgeNext::Name:
-      report_name_ = name_of(wedge_kept_);
-      report_open_ = true;
-      run::write_page_header(report_, date_, time_);
-      solve(first_);
-      wedge_next_ = WedgeNext::Title;
-      return;
-    case WedgeNext::Stopped:
-      return;
-    case WedgeNext::Values:
-      break;
+// The report opens once the first problem has read, with the name that
+// follows its value record, and the first problem is solved into it.
+void FileRun::open_report() {
+  // As wedge reads the name: a shorter record is blanks to its last column.
+  std::string record = *wedge_problems_.name_record();
+  record.resize(run::kNameLength, ' ');
+  report_name_ = io::name_in_record(record);
+  report_open_ = true;
+  run::write_page_header(report_, date_, time_);
+  solve(*first_);
+  first_.reset();
+}
+
+void FileRun::wedge_record(std::uint64_t length) {
+  ++wedge_line_;
+  std::optional<run::FileProblem> got =
+      wedge_problems_.add(wedge_kept_, length, wedge_line_);
+  if (!got) {
+    if (first_ && wedge_problems_.name_record()) open_report();
+    return;
   }
-  solver::PROBLEM p;
-  if (io::parse_fields(wedge_kept_, run::kFileValues,
-                       run::problem_destinations(p))
-          .fault != io::FieldFault::None) {
+  if (got->kind != run::FileProblem::Kind::Problem) {
     stop_wedge(io::ErrorNumber::ConversionError);
-    return;
+  } else if (!report_open_) {
+    first_ = got->problem;
+  } else {
+    solve(got->problem);
   }
-  // The report opens once the first problem has read, with the name that
-  // follows its value record.
-  if (!report_open_) {
-    first_ = p;
-    wedge_next_ = WedgeNext::Name;
-    return;
-  }
-  solve(p);
-  wedge_next_ = WedgeNext::Title;
 }
 
 void FileRun::wedge_pieces(std::string_view bytes) {
-  while (!bytes.empty() && wedge_next_ != WedgeNext::Stopped) {
+  while (!bytes.empty() && !wedge_done_) {
     const io::RecordPiece piece =
-        wedge_records_.split(bytes, wedge_keep(), wedge_kept_);
+        wedge_records_.split(bytes, wedge_problems_.keep(), wedge_kept_);
     bytes.remove_prefix(piece.used);
-    if (piece.status == io::RecordPiece::Status::Record) wedge_record();
+    if (piece.status == io::RecordPiece::Status::Record) {
+      wedge_record(piece.length);
+    }
   }
 }
 
 void FileRun::wedge_end() {
-  switch (wedge_next_) {
-    case WedgeNext::Values:
-      // No value record where one was due: the run ends normally.
-      if (report_open_) report_.close();
-      wedge_next_ = WedgeNext::Stopped;
-      return;
-    case WedgeNext::FirstTitle:
-    case WedgeNext::Title:
-    case WedgeNext::Name:
-      // The skip of a record, or the read of the name, meets the end.
-      stop_wedge(io::ErrorNumber::EndOfFile);
-      return;
-    case WedgeNext::Stopped:
-      return;
+  if (wedge_done_) return;
+  if (wedge_problems_.value_record_due()) {
+    // No value record where one was due: the run ends normally.
+    if (report_open_) report_.close();
+    wedge_done_ = true;
+  } else {
+    // The skip of a record, or the read of the name, meets the end.
+    stop_wedge(io::ErrorNumber::EndOfFile);
   }
 }
 
@@ -216,9 +174,11 @@ std::string FileRun::finish() {
                 check::no_problem_message(name_, check_records_.saw_lone_cr()));
     }
   }
-  if (wedge_next_ != WedgeNext::Stopped) {
+  if (!wedge_done_) {
     const io::RecordPiece last = wedge_records_.end(wedge_kept_);
-    if (last.status == io::RecordPiece::Status::Record) wedge_record();
+    if (last.status == io::RecordPiece::Status::Record) {
+      wedge_record(last.length);
+    }
     wedge_end();
   }
   return answer(true);
@@ -226,9 +186,9 @@ std::string FileRun::finish() {
 
 std::string FileRun::stop() {
   check_done_ = true;
-  if (wedge_next_ != WedgeNext::Stopped) {
+  if (!wedge_done_) {
     if (report_open_) report_.close();
-    wedge_next_ = WedgeNext::Stopped;
+    wedge_done_ = true;
   }
   return answer(true);
 }

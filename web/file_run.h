@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,14 +50,12 @@ class FileRun {
   std::string take_csv();
 
  private:
-  enum class WedgeNext { FirstTitle, Values, Name, Title, Stopped };
-
   void check_pieces(std::string_view bytes);
   void check_record(std::uint64_t length);
   void wedge_pieces(std::string_view bytes);
-  void wedge_record();
+  void wedge_record(std::uint64_t length);
   void wedge_end();
-  std::size_t wedge_keep() const;
+  void open_report();
   void solve(const solver::PROBLEM& problem);
   void stop_wedge(io::ErrorNumber error);
   // What a stop of wedge's with `error` means for its report, in words.
@@ -78,11 +77,15 @@ class FileRun {
   bool check_done_ = false;
   std::string csv_;
 
-  // wedge's reading and its report.
+  // wedge's reading and its report: the same record order, the problem
+  // reader's, but a NUL is a byte like any other there, and the first bad
+  // value record or an end inside a problem stops it.
   io::RecordSplitter wedge_records_{io::RecordSplitter::Nul::Ordinary};
   std::string wedge_kept_;
-  WedgeNext wedge_next_ = WedgeNext::FirstTitle;
-  solver::PROBLEM first_;
+  run::ProblemReader wedge_problems_;
+  std::uint64_t wedge_line_ = 0;
+  bool wedge_done_ = false;
+  std::optional<solver::PROBLEM> first_;  // read, waiting for the name
   std::int32_t counter_ = 0;
   bool report_open_ = false;
   std::string report_name_;

@@ -1,10 +1,12 @@
 #include "web/page_answers.h"
 
+#include <array>
 #include <cstdio>
 #include <limits>
 
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
+#include "check/input_messages.h"
 #include "check/table_output.h"
 #include "drawing/svg_output.h"
 #include "io/field_parsing.h"
@@ -18,12 +20,14 @@ namespace wedge::web {
 
 namespace {
 
-constexpr const char* kFieldNames[7] = {"YC",  "XG",   "YG", "GAMMA",
-                                        "PHI", "BETA", "WSC"};
-
-// The file column of a problem checked alone, as wedge-check --values
-// names it.
-constexpr std::string_view kValuesName = "--values";
+// The labels of a system as the members of a JSON object.
+std::string unit_label_members(const check::UnitLabels& labels) {
+  return "\"length\":" + json_string(labels.length) +
+         ",\"weight\":" + json_string(labels.unit_weight) +
+         ",\"pressure\":" + json_string(labels.pressure) +
+         ",\"force\":" + json_string(labels.thrust) +
+         ",\"moment\":" + json_string(labels.moment);
+}
 
 // The drawing's heading for the problem of the form, which has no file and
 // no number.
@@ -40,7 +44,7 @@ std::string significant_text(double value, int digits) {
 
 // The largest double, to every digit it takes.
 std::string largest_value_text() {
-  return check::shortest_text(std::numeric_limits<double>::max());
+  return check::number_text(std::numeric_limits<double>::max());
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -144,10 +148,12 @@ std::string flag_names_json(const check::SecondOpinion& o) {
   return json + "]";
 }
 
-std::string solve_form(const std::vector<std::string>& fields,
-                       check::UnitSystem units, std::string_view title,
-                       const Clock& clock) {
-  double values[7] = {};
+namespace {
+
+// Reads the seven fields of the form into `values`. Returns the JSON list
+// of the fields that do not read, empty when all do.
+std::string read_form_fields(const std::vector<std::string>& fields,
+                             double (&values)[7]) {
   std::string errors;
   for (std::size_t i = 0; i < 7; ++i) {
     const FormNumber read =
@@ -158,9 +164,89 @@ std::string solve_form(const std::vector<std::string>& fields,
     }
     if (!errors.empty()) errors += ',';
     errors += "{\"index\":" + std::to_string(i) +
-              ",\"name\":" + json_string(kFieldNames[i]) +
+              ",\"name\":" + json_string(run::kValueNames[i]) +
               ",\"message\":" + json_string(read.error) + "}";
   }
+  return errors;
+}
+
+// wedge's run of one problem at its keyboard: its screen and its report.
+struct KeyboardRun {
+  TextSink screen{report::CarriageControl::List};
+  TextSink report_file{report::CarriageControl::LinePrinter};
+};
+
+void solve_at_keyboard(const solver::PROBLEM& solved, const Clock& clock,
+                       KeyboardRun& run) {
+  const std::tm t = broken_down(clock);
+  run::write_page_header(run.report_file, run::format_date_stamp(t),
+                         run::format_time_stamp(t));
+  run::write_solution(solved, 1, run.screen, run.report_file);
+  run.report_file.close();
+}
+
+// The values solved, as the JSON lists "values" (to every digit) and
+// "values_shown".
+std::string values_json(const solver::PROBLEM& solved) {
+  const std::array<double, 7> shown = run::problem_values(solved);
+  std::string json = "\"values\":[";
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i > 0) json += ',';
+    // A value in SI may lie beyond a double once in the program's units.
+    json += json_string(check::number_text(shown[i]));
+  }
+  json += "],\"values_shown\":[";
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (i > 0) json += ',';
+    json += json_string(significant_text(shown[i], kShownDigits));
+  }
+  return json + "]";
+}
+
+// The flags set in `o`, each with the form's texts of its meaning and of
+// what to do, as a JSON list.
+std::string form_flags_json(const check::SecondOpinion& o) {
+  std::string flags;
+  for (const std::string_view name : check::set_flag_names(o.flags)) {
+    const check::FlagGuide* guide = check::find_flag_guide(name);
+    if (!flags.empty()) flags += ',';
+    flags +=
+        "{\"name\":" + json_string(name) + ",\"meaning\":" +
+        json_string(guide ? check::form_meaning(*guide) : "") +
+        ",\"action\":" + json_string(guide ? check::form_action(*guide) : "") +
+        "}";
+  }
+  return "[" + flags + "]";
+}
+
+// The second opinion of the form's problem as a JSON object: its units,
+// the table's heading and row, the figures, the flags and the reason for no
+// check.
+std::string form_check_json(check::UnitSystem units,
+                            const check::UnitLabels& labels,
+                            std::string_view title,
+                            const check::SecondOpinion& o) {
+  const check::Table table(check::kValuesName.size(), labels, false);
+  std::string json =
+      "{\"units\":" + json_string(units == check::UnitSystem::Si ? "si" : "us");
+  json += ",\"unit_labels\":{";
+  json += unit_label_members(labels);
+  json += "}";
+  json += ",\"heading\":" + json_string(table.heading());
+  json += ",\"row\":" + json_string(table.row(check::kValuesName, 1, title, o));
+  json += ",\"figures\":" + figures_json(o);
+  json += ",\"flags\":" + form_flags_json(o);
+  json += ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";
+  return json;
+}
+
+}  // namespace
+
+std::string solve_form(const std::vector<std::string>& fields,
+                       check::UnitSystem units, std::string_view title,
+                       const Clock& clock) {
+  double values[7] = {};
+  const std::string errors = read_form_fields(fields, values);
   if (!errors.empty()) return "{\"field_errors\":[" + errors + "]}";
 
   const solver::PROBLEM typed{values[0], values[1], values[2], values[3],
@@ -175,62 +261,45 @@ std::string solve_form(const std::vector<std::string>& fields,
   const solver::PROBLEM solved = units == check::UnitSystem::Si
                                      ? check::in_program_units(checked)
                                      : checked;
-  TextSink screen(report::CarriageControl::List);
-  TextSink report_file(report::CarriageControl::LinePrinter);
-  const std::tm t = broken_down(clock);
-  run::write_page_header(report_file, run::format_date_stamp(t),
-                         run::format_time_stamp(t));
-  run::write_solution(solved, 1, screen, report_file);
-  report_file.close();
+  KeyboardRun run;
+  solve_at_keyboard(solved, clock, run);
 
   const check::UnitLabels& labels = check::labels_of(units);
   const check::SecondOpinion o =
       check::second_opinion(checked, check::kDefaultTolerance, labels);
-  const check::Table table(kValuesName.size(), labels, false);
-
-  std::string flags;
-  for (const std::string_view name : check::set_flag_names(o.flags)) {
-    const check::FlagGuide* guide = check::find_flag_guide(name);
-    if (!flags.empty()) flags += ',';
-    flags +=
-        "{\"name\":" + json_string(name) + ",\"meaning\":" +
-        json_string(guide ? check::form_meaning(*guide) : "") +
-        ",\"action\":" + json_string(guide ? check::form_action(*guide) : "") +
-        "}";
-  }
 
   std::string json = "{\"field_errors\":[],\"default_problem\":";
   json += default_problem ? "true" : "false";
-  json += ",\"values\":[";
-  const double shown[7] = {solved.YC,  solved.XG,   solved.YG, solved.GAMMA,
-                           solved.PHI, solved.BETA, solved.WSC};
-  for (std::size_t i = 0; i < 7; ++i) {
-    if (i > 0) json += ',';
-    // A value in SI may lie beyond a double once in the program's units.
-    json += json_string(check::shortest_text(shown[i]));
-  }
-  json += "],\"values_shown\":[";
-  for (std::size_t i = 0; i < 7; ++i) {
-    if (i > 0) json += ',';
-    json += json_string(significant_text(shown[i], kShownDigits));
-  }
-  json += "],\"screen\":" + json_string(screen_lines(screen.text()));
-  json += ",\"report\":" + json_string(report_file.text());
-  json += ",\"check\":{\"units\":" +
-          json_string(units == check::UnitSystem::Si ? "si" : "us");
-  json += ",\"unit_labels\":{\"length\":" + json_string(labels.length) +
-          ",\"weight\":" + json_string(labels.unit_weight) +
-          ",\"pressure\":" + json_string(labels.pressure) +
-          ",\"force\":" + json_string(labels.thrust) +
-          ",\"moment\":" + json_string(labels.moment) + "}";
-  json += ",\"heading\":" + json_string(table.heading());
-  json += ",\"row\":" + json_string(table.row(kValuesName, 1, title, o));
-  json += ",\"figures\":" + figures_json(o);
-  json += ",\"flags\":[" + flags + "]";
-  json += ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";
+  json += ",";
+  json += values_json(solved);
+  json += ",\"screen\":" + json_string(screen_lines(run.screen.text()));
+  json += ",\"report\":" + json_string(run.report_file.text());
+  json += ",\"check\":" + form_check_json(units, labels, title, o);
   json += ",\"svg\":" + json_string(check::svg_drawing(
                             {kFormHeading, 0, title, checked, o, labels}));
   return json + "}";
+}
+
+std::string value_labels_json() {
+  const auto array = [](const auto& texts) {
+    std::string json = "[";
+    for (const std::string_view text : texts) {
+      if (json.size() > 1) json += ',';
+      json += json_string(text);
+    }
+    return json + "]";
+  };
+  const auto system = [&](check::UnitSystem units) {
+    const check::UnitLabels& labels = check::labels_of(units);
+    std::string json = "{";
+    json += unit_label_members(labels);
+    json += ",\"values\":";
+    json += array(check::value_labels(labels));
+    return json + "}";
+  };
+  return "{\"names\":" + array(run::kValueNames) +
+         ",\"us\":" + system(check::UnitSystem::Us) +
+         ",\"si\":" + system(check::UnitSystem::Si) + "}";
 }
 
 }  // namespace wedge::web

@@ -59,4 +59,11 @@ std::string figures_json(const check::SecondOpinion& opinion);
 // The names of the set flags as a JSON array of strings.
 std::string flag_names_json(const check::SecondOpinion& opinion);
 
+// The names of the seven values and the labels of each system, as the
+// page's form and table show them: {"names": [...], "us": {...}, "si":
+// {...}}, each system's labels "length", "weight", "pressure", "force" and
+// "moment" as in solve_form's answer, and "values", those of the seven
+// values in field order.
+std::string value_labels_json();
+
 }  // namespace wedge::web

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "check/flag_guide.h"
+#include "check/input_messages.h"
 #include "io/field_parsing.h"
+#include "run/input_layouts.h"
 
 namespace wedge::check {
 
@@ -41,10 +43,34 @@ std::string footer() {
 
 ParsedCommandLine usage_error(const std::string& what) {
   return {std::nullopt,
-          "wedge-check: " + what +
+          std::string(kMessagePrefix) + what +
               "\nTry 'wedge-check --help' for more information.\n",
           true, 2};
 }
+
+// "label the numbers in us (ft, k/ft3, ksf; default) or si (...) units".
+std::string units_help() {
+  const auto words = [](UnitSystem system, std::string_view more) {
+    const UnitLabels& l = labels_of(system);
+    return "(" + std::string(l.length) + ", " + std::string(l.unit_weight) +
+           ", " + std::string(l.pressure) + std::string(more) + ")";
+  };
+  return "label the numbers in us " + words(UnitSystem::Us, "; default") +
+         " or si " + words(UnitSystem::Si, "") + " units";
+}
+
+// The names of the seven values, as --values takes them.
+std::string value_names() {
+  std::string names;
+  for (const std::string_view name : run::kValueNames) {
+    if (!names.empty()) names += ' ';
+    names += name;
+  }
+  return names;
+}
+
+// What begins a fault of the text of --values.
+std::string values_error() { return std::string(kValuesName) + ": "; }
 
 std::string in_quotes(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -100,18 +126,18 @@ ValuesRead parse_values(const std::string& text) {
       if (read.fault == io::FieldFault::TooLarge ||
           (read.fault == io::FieldFault::None && !std::isfinite(read.value))) {
         return {std::nullopt,
-                "--values: " + in_quotes(token) + " is not a finite number"};
+                values_error() + in_quotes(token) + " is not a finite number"};
       }
       if (read.fault != io::FieldFault::None || !has_digit(token)) {
         return {std::nullopt,
-                "--values: " + in_quotes(token) + " is not a number"};
+                values_error() + in_quotes(token) + " is not a number"};
       }
       numbers.push_back(read.value);
       piece_has_value = true;
       at = end;
     }
     if (has_commas && !piece_has_value) {
-      return {std::nullopt, "--values: field " +
+      return {std::nullopt, values_error() + "field " +
                                 std::to_string(numbers.size() + 1) +
                                 " is empty"};
     }
@@ -119,7 +145,7 @@ ValuesRead parse_values(const std::string& text) {
     piece_start = comma + 1;
   }
   if (numbers.size() != 7) {
-    return {std::nullopt, "--values: seven numbers are needed, got " +
+    return {std::nullopt, values_error() + "seven numbers are needed, got " +
                               std::to_string(numbers.size()) + " in " +
                               in_quotes(text)};
   }
@@ -215,15 +241,15 @@ void add_options(CLI::App& app, CommandLine& line, OptionTexts& texts) {
           ->option_text("PERCENT");
   texts.units_option =
       app.add_option("--units", texts.units,
-                     "label the numbers of fixed-column files in us (ft, "
-                     "k/ft3, ksf; default) or si (m, kN/m3, kPa) units; a "
-                     "wall file's own units key labels its walls")
+                     units_help() +
+                         " (those of fixed-column files: a wall file's own "
+                         "units key labels its walls)")
           ->option_text("us|si");
   app.add_flag("--titles", line.titles,
                "show each problem's or wall's title in the table");
   texts.values_option =
-      app.add_option("--values", texts.values,
-                     "check one problem: \"YC XG YG GAMMA PHI BETA WSC\"")
+      app.add_option(std::string(kValuesName), texts.values,
+                     "check one problem: \"" + value_names() + "\"")
           ->option_text("TEXT");
   app.add_option("INPUT", line.inputs,
                  "input files in wedge's file layout, or wall files (TOML: "

@@ -16,9 +16,6 @@ namespace wedge::check {
 
 namespace {
 
-// The name that stands for --values in the file column and the CSV.
-constexpr std::string_view kValuesName = "--values";
-
 // Checks problem `number` of `file`, whose drawings take stem `index`;
 // `blank` as for second_opinion.
 void check_problem(const InputRun& run, std::string_view file,

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "check/csv_output.h"
+#include "check/input_messages.h"
 #include "check/posix/drawing_names.h"
 #include "check/posix/stop_signals.h"
 #include "check/table_output.h"
@@ -20,8 +21,6 @@ namespace wedge::check {
 
 namespace {
 
-// The name that stands for --values in the file column and the CSV.
-constexpr std::string_view kValuesName = "--values";
 // The input name whose stem names the drawings of --values.
 constexpr const char* kValuesStem = "values";
 constexpr const char* kStandardOutput = "standard output";
@@ -303,7 +302,7 @@ void RunOutputs::print_error(const std::string& text) {
   // A table that has nothing yet opens as a run of fixed-column files does.
   if (table_.rows && !table_kind_) fixed_column_heading();
   if (table_.rows) table_.rows->flush();
-  const std::string line = "wedge-check: " + text + "\n";
+  const std::string line = std::string(kMessagePrefix) + text + "\n";
   // Nothing is left to tell a failure of the standard error to.
   (void)io::write_whole(STDERR_FILENO, line, wait_to_write);
 }

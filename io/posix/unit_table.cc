@@ -79,8 +79,10 @@ class BusyMark {
       ending_ = true;
     }
   }
+  // The end of the mark only has to publish the statement's work to the
+  // event that reads it: a release, which costs no fence.
   ~BusyMark() {
-    if (!ending_) unit_.busy.store(false);
+    if (!ending_) unit_.busy.store(false, std::memory_order_release);
   }
   BusyMark(const BusyMark&) = delete;
   BusyMark& operator=(const BusyMark&) = delete;

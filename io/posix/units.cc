@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "io/name_record.h"
 #include "io/posix/posix_io.h"
 #include "io/run_time_errors.h"
-#include "io/whole_characters.h"
 
 namespace wedge::io {
 
@@ -39,13 +39,7 @@ UnitSink g_report_sink(kReportUnit);
 
 std::string file_name(std::string_view name_record,
                       std::string_view directory) {
-  // A character that the record's last column cuts short is no part of
-  // the name: a file name never ends in half a character.
-  std::string_view name = without_cut_character(name_record);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) {
-    name.remove_suffix(1);
-  }
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  const std::string_view name = name_in_record(name_record);
   if (name.empty()) return {};
   std::filesystem::path path(name);
   if (path.is_relative()) {
@@ -63,8 +57,18 @@ std::string file_name(std::string_view name_record) {
 
 void open_unit(int unit, std::string_view name_record, FileStatus status,
                report::CarriageControl carriage, FileUse use) {
+  // The flow opens the input file again before every problem. The program
+  // never changes its working directory, so that a name record names the
+  // same file all run long: the name of the last record is kept, not worked
+  // out again.
+  static std::string last_record;
+  static std::string last_name;
+  if (last_name.empty() || name_record != last_record) {
+    last_name = file_name(name_record);
+    last_record.assign(name_record);
+  }
   const UnitOutcome opened =
-      connect_unit(unit, file_name(name_record), status, carriage, use);
+      connect_unit(unit, last_name, status, carriage, use);
   if (opened.status != UnitOutcome::Status::Done) end_statement(opened, unit);
 }
 

@@ -48,7 +48,7 @@ TEST(CsvTextField, TitlesThatASpreadsheetWouldTakeForAFormula) {
   }
 }
 
-TEST(ShortestText, ReadsBackToTheSameDouble) {
+TEST(NumberText, ReadsBackToTheSameDoubleOrNamesItsKind) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
     double x;
@@ -68,7 +68,7 @@ TEST(ShortestText, ReadsBackToTheSameDouble) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(shortest_text(c.x), c.text);
+    EXPECT_EQ(number_text(c.x), c.text);
   }
 }
 

@@ -32,7 +32,7 @@ std::vector<std::string> cells_of(std::string row) {
 }
 
 // `x` as a CSV figure cell.
-std::string cell(double x) { return std::isnan(x) ? "" : shortest_text(x); }
+std::string cell(double x) { return std::isnan(x) ? "" : number_text(x); }
 
 TEST(FixedColumnCsv, EndsWithTheProblemAsAWallBitForBit) {
   const solver::PROBLEM problems[] = {

@@ -11,7 +11,9 @@ import wedge
 VALUES = ["YC", "XG", "YG", "GAMMA", "PHI", "BETA", "WSC"]
 PARAMETERS = {"search": VALUES, "largest_thrust": VALUES,
               "resultant_height": VALUES, "plane_thrust": VALUES + ["THETA"],
-              "read_problems": ["path"]}
+              "read_problems": ["path"], "wall_of": VALUES,
+              "analyse": ["wall"], "analyse_walls": ["walls"],
+              "read_walls": ["path"]}
 
 
 def runtime_parameters(function):
@@ -51,13 +53,27 @@ def test_the_stubs_declare_what_the_module_has():
     for f in functions:  # every overload
         assert [a.arg for a in f.args.args] == PARAMETERS[f.name], f.name
     for c in classes:
-        declared = {n.name for n in c.body if isinstance(n, ast.FunctionDef)}
+        declared = {n.name for n in c.body if isinstance(n, ast.FunctionDef)
+                    and not n.name.startswith("_")}
         declared |= {n.target.id for n in c.body
                      if isinstance(n, ast.AnnAssign)}
         if c.name == "InputError":  # attributes set on each error raised
             assert issubclass(wedge.InputError, ValueError)
             assert declared == {"file", "line", "column", "reason"}
             continue
+        if c.name == "WallFileError":  # and the key of a wall file's
+            assert issubclass(wedge.WallFileError, wedge.InputError)
+            assert declared == {"key"}
+            continue
         runtime = {n for n in dir(getattr(wedge, c.name))
                    if not n.startswith("_")}
         assert declared == runtime, c.name
+        # The records that users build: the same keywords, all keyword-only.
+        for init in (n for n in c.body if isinstance(n, ast.FunctionDef)
+                     and n.name == "__init__"):
+            assert [a.arg for a in init.args.args] == ["self"], c.name
+            head = getattr(wedge, c.name).__init__.__doc__.partition("\n")[0]
+            inside = re.fullmatch(
+                r"__init__\(self: [\w.]+, \*, (.*)\) -> None", head)[1]
+            keywords = [p.split(":")[0] for p in inside.split(", ")]
+            assert [a.arg for a in init.args.kwonlyargs] == keywords, c.name

@@ -1,7 +1,7 @@
-"""Ctrl-C ends a long call: a child Python process in a vectorised call over
-a batch far too long to finish, or reading a FIFO that no writer opens, is
-sent SIGINT once it is known to be inside the call, and the call raises
-KeyboardInterrupt."""
+"""Ctrl-C ends a long call: a child Python process in a vectorised call or a
+batch of walls far too long to finish, or reading a FIFO that no writer
+opens, is sent SIGINT once it is known to be inside the call, and the call
+raises KeyboardInterrupt."""
 import os
 import select
 import signal
@@ -47,6 +47,12 @@ BATCH = ("wedge.resultant_height(16.375, 3.75, 18.25, 0.11, "
          "np.linspace(20.0, 40.0, 20_000).reshape(-1, 1), 26.5651, "
          "np.linspace(0.0, 3.0, 1000))")
 
+# A million walls of the general search: longer still.
+WALLS = ("wedge.analyse_walls([wedge.Wall(height=16.375, batter=0.0, "
+         "wall_friction=20.0, soil=dict(unit_weight=0.11, "
+         "friction_angle=30.0), ground=[(3.75, 1.875)], "
+         "line=[dict(at=8.0, load=2.0)])] * 1_000_000)")
+
 # How long the child may take to be in the call, and then to end.
 WAIT = 60
 
@@ -59,8 +65,9 @@ def read_line(child):
 
 @pytest.mark.parametrize("call", [
     BATCH,
+    WALLS,
     "list(wedge.read_problems(sys.argv[1]))",
-], ids=["a vectorised call", "a FIFO with no writer"])
+], ids=["a vectorised call", "a batch of walls", "a FIFO with no writer"])
 def test_ctrl_c_ends_the_call(call, tmp_path):
     fifo = tmp_path / "WALL.DAT"
     os.mkfifo(fifo)

@@ -169,6 +169,60 @@ TEST(WriteFields, TwoOutputsGetTheSameRecordsEachInItsControl) {
             (std::vector<std::string>{"0  1.50\r\n", "   7\r\n"}));
 }
 
+TEST(OneRecordLayout, WritesWhatTheWalkOfItsLayoutWrites) {
+  struct Case {
+    const char* what;
+    std::vector<FieldItem> layout;
+    std::vector<FieldValue> values;
+  };
+  const Case cases[] = {
+      {"a value for every field",
+       {Lit(" THETA="), F(9, 4), Lit(" N="), I(4), Lit(" "), A(3)},
+       {10.0, std::int32_t{-5}, std::string_view("TEXT")}},
+      {"repeated fields, values too wide and of the wrong kind",
+       {Lit(" "), F(3, 6, 2), I(2)},
+       {1e9, -0.004, std::string_view("X"), std::int32_t{123}}},
+      {"a first column that the report consumes",
+       {Lit("0"), F(6, 2), Lit(" END")},
+       {1.5}},
+      {"fields alone", {F(5, 1), A(2)}, {-2.25, std::string_view("AB")}},
+      {"no fields", {Lit(" TITLE")}, {}},
+      {"values left over walk the layout again",
+       {Lit(" X="), F(5, 1)},
+       {1.0, 2.0, 3.0}},
+      {"a record end and a skip", {Lit(" A"), X(2), I(2), kSlash}, {7}},
+      {"more columns than a worked-out layout holds",
+       {Lit(" "), F(20, 9, 4)},
+       std::vector<FieldValue>(20, FieldValue(1.0))},
+      {"too few values end the record early",
+       {Lit(" X="), F(5, 1), Lit(" Y="), F(5, 1)},
+       {1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OneRecordLayout one(c.layout);
+    // Twice over, with the report's line open the second time, and both
+    // orders of the two outputs.
+    for (const bool report_first : {true, false}) {
+      RecordingSink walked_screen(CarriageControl::List);
+      RecordingSink walked_report(CarriageControl::LinePrinter);
+      RecordingSink screen(CarriageControl::List);
+      RecordingSink report(CarriageControl::LinePrinter);
+      for (int time = 0; time < 2; ++time) {
+        if (report_first) {
+          write_fields(walked_report, walked_screen, c.layout, c.values);
+          one.write(report, screen, c.values);
+        } else {
+          write_fields(walked_screen, walked_report, c.layout, c.values);
+          one.write(screen, report, c.values);
+        }
+      }
+      EXPECT_EQ(screen.records, walked_screen.records);
+      EXPECT_EQ(report.records, walked_report.records);
+    }
+  }
+}
+
 TEST(WriteListDirected, JoinsTextsAfterALeadingBlank) {
   struct Case {
     const char* what;

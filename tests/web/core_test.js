@@ -138,6 +138,27 @@ function compareForm(M, what, fields) {
   });
 }
 
+// The form's names and unit labels, which the page shows beside its fields
+// and over its table, are wedge-check's: the CSV's names of the values and
+// the table's units line in either system.
+function compareLabels(M) {
+  check("form: value names and unit labels", () => {
+    const labels = JSON.parse(M.valueLabels());
+    const values = "16.375 3.75 18.25 0.11 28 26.5651 1.5";
+    const csv = run(checkPath, ["--csv", "-", "--values", values], os.tmpdir());
+    assert.deepStrictEqual(labels.names, csv.stdout.split(",").slice(2, 9));
+    for (const units of ["us", "si"]) {
+      const table = run(checkPath, ["--units", units, "--values", values], os.tmpdir());
+      const unitsLine = table.stdout.split("\n")[1].trim().split(/ +/);
+      const l = labels[units];
+      assert.deepStrictEqual(unitsLine, [l.force, l.force, "%", l.moment, l.moment]);
+    }
+    assert.deepStrictEqual(labels.us.values, ["ft", "ft", "ft", "k/ft3", "deg", "deg", "ksf"]);
+    assert.deepStrictEqual(labels.si.values, ["m", "m", "m", "kN/m3", "deg", "deg", "kPa"]);
+    assert.strictEqual(labels.si.length, "m");
+  });
+}
+
 // SI: wedge solves the converted values; the check is wedge-check's of the
 // values as typed, labelled in SI.
 function compareSi(M) {
@@ -443,6 +464,7 @@ const createWedge = require(path.join(webDir, "wedge.js"));
 createWedge().then((M) => {
   for (const [what, fields] of formCases) compareForm(M, what, fields);
   compareSi(M);
+  compareLabels(M);
   compareDefaultProblem(M);
   compareExtremeForms(M);
   compareBadFields(M);

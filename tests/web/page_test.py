@@ -10,9 +10,12 @@ Saves screenshots at 360 and 1280 px wide into the output folder.
 
 Usage: page_test.py WEB_DIR PROGRAMS_DIR OUTPUT_DIR [unittest arguments]
 """
+import csv as csv_module
+import io
 import json
 import math
 import os
+import random
 import re
 import shutil
 import struct
@@ -62,6 +65,57 @@ def close_numbers(x, y):
 
 def lines(text):
     return text.replace("\r\n", "\n").split("\n")
+
+
+def many_problems(count, seed):
+    """An input file of `count` random walls, as varied as the page meets:
+    level ground, a slope to its end or ending at G, a surcharge or none;
+    about half of them flagged."""
+    rng = random.Random(seed)
+    records = []
+    for i in range(count):
+        yc, phi = rng.uniform(5.0, 40.0), rng.uniform(20.0, 45.0)
+        beta = rng.choice([0.0, rng.uniform(0.0, min(40.0, phi + 5.0))])
+        xg = 0.0 if beta == 0.0 else rng.uniform(1.0, 60.0)
+        yg = min(999.999, yc + xg * math.tan(math.radians(beta)))
+        wsc = rng.choice([0.0, rng.uniform(0.0, 3.0)])
+        values = (f"{yc:7.3f}{xg:7.3f}{yg:7.3f}{rng.uniform(0.09, 0.14):5.3f}{phi:7.3f}"
+                  f"{beta:7.4f}{wsc:6.3f}")
+        records += [f"WALL {i + 1}", values] + (["LONG.OUT"] if i == 0 else [])
+    return "\n".join(records + ["END"]) + "\n"
+
+
+# Stand-ins for a browser's storage, put before the page's worker in a copy
+# of the page: one with no private storage for the page (as on a plain http
+# address), one whose blob storage refuses Blobs past a size, one whose
+# private storage holds only so much a file.
+NO_PRIVATE_STORAGE = """
+navigator.storage.getDirectory = () => Promise.reject(new DOMException("none", "SecurityError"));
+"""
+BLOBS_REFUSED_PAST = """
+(() => {
+  const sizeOf = new WeakMap();
+  const slice = Blob.prototype.slice, read = Blob.prototype.arrayBuffer;
+  Blob.prototype.slice = function (...args) {
+    const part = slice.apply(this, args);
+    sizeOf.set(part, sizeOf.get(this) || this.size);
+    return part;
+  };
+  Blob.prototype.arrayBuffer = function () {
+    return (sizeOf.get(this) || this.size) > LIMIT
+        ? Promise.reject(new DOMException("not kept", "NotReadableError")) : read.call(this);
+  };
+})();
+"""
+FILES_FULL_PAST = """
+(() => {
+  const write = FileSystemSyncAccessHandle.prototype.write;
+  FileSystemSyncAccessHandle.prototype.write = function (bytes, options) {
+    if (options.at + bytes.length > LIMIT) throw new DOMException("full", "QuotaExceededError");
+    return write.call(this, bytes, options);
+  };
+})();
+"""
 
 
 def form_guide(texts):
@@ -486,6 +540,146 @@ class PageTest(unittest.TestCase):
         self.assertNoBadText(shown["text"])
         self.screenshots("file-error")
         self.check_file_outputs(cwd, wedge, csv, "FILE2.OUT")
+
+    def test_file_of_several_pieces(self):
+        # The worker feeds the core 64 KiB at a time: a file of three pieces
+        # and more, whose flagged problems and progress span them all.
+        content = many_problems(2500, seed=25)
+        self.assertGreater(len(content), 2 * 64 * 1024)
+        self.browser.evaluate("""(() => {
+            const bar = document.getElementById("file-bar");
+            window.barSeen = [];
+            new MutationObserver(() => barSeen.push([bar.value, bar.max])).observe(
+                bar, {attributes: true, attributeFilter: ["value", "max"]});
+        })()""")
+        cwd, wedge, check, csv = self.run_file("LONG.DAT", content)
+        self.assertEqual(wedge.returncode, 0, wedge.stderr)
+        shown = self.file_shown()
+        self.assertEqual(shown["state"], "done", shown["summary"])
+        self.assertSameCounts(shown["summary"], check)
+
+        # The bar only ever moves on, through each piece, to the file's end.
+        seen = self.browser.evaluate("barSeen")
+        self.assertEqual(seen[-1], [len(content), len(content)], seen)
+        self.assertEqual(seen, sorted(seen, key=lambda s: s[0] / s[1]))
+        self.assertGreaterEqual(len({value for value, _ in seen if 0 < value}), 3, seen)
+
+        # Only flagged: every page, first to last, against wedge-check's flags.
+        flagged = [(row["problem"], " ".join(row["flags"].split(";")) +
+                    (f" ({row['no_check']})" if row["no_check"] else ""))
+                   for row in csv_module.DictReader(io.StringIO(csv.decode())) if row["flags"]]
+        self.assertGreater(len(flagged), 200)
+        self.assertLess(len(flagged), 2500)
+        self.browser.click("#only-flagged")
+        listed = []
+        while True:
+            page = self.file_shown()["rows"]
+            listed += [(row[0], row[-1]) for row in page]
+            if self.browser.evaluate("document.getElementById('page-next').disabled"):
+                break
+            self.browser.click("#page-next")
+        self.assertEqual(listed, flagged)
+        self.assertEqual(self.file_shown()["pages"],
+                         f"rows {len(flagged) - (len(flagged) - 1) % 50} to {len(flagged)} "
+                         f"of {len(flagged)}")
+        self.browser.click("#only-flagged")
+        self.check_file_outputs(cwd, wedge, csv, "LONG.OUT")
+
+    def test_downloads_only_what_the_browser_kept(self):
+        # The same file through a page whose worker meets each kind of
+        # storage: every output offered is whole, and one the browser did
+        # not keep has no link but a word on what to do.
+        content = many_problems(6000, seed=26)
+        cwd, wedge, check, native_csv = self.run_file("MANY.DAT", content)
+        with open(os.path.join(cwd, "LONG.OUT"), "rb") as f:
+            native_report = f.read()
+        # Between the CSV (with its wall figures) and the report.
+        limit = 4 * 2**20
+        self.assertGreater(len(native_report), 8 * 2**20)  # two Blob parts of the worker
+        self.assertLess(len(native_csv), limit)
+        cases = [
+            # folder, stand-ins before the worker, the report kept
+            ("blobs", NO_PRIVATE_STORAGE, True),
+            ("blobs-refused", NO_PRIVATE_STORAGE + BLOBS_REFUSED_PAST, False),
+            ("files-full", FILES_FULL_PAST, False),
+        ]
+        root = tempfile.mkdtemp(dir=self.work)
+        for folder, shim, _ in cases:
+            shutil.copytree(WEB_DIR, os.path.join(root, folder))
+            with open(os.path.join(root, folder, "worker.js"), "r+") as f:
+                worker = f.read()
+                f.seek(0)
+                f.write(shim.replace("LIMIT", str(limit)) + worker)
+        path = os.path.join(cwd, "MANY.DAT")
+        downloads = os.path.join(self.work, "kept-downloads")
+        os.mkdir(downloads)
+        with StaticServer(root) as server, Browser(downloads) as browser:
+            for folder, _, report_kept in cases:
+                with self.subTest(storage=folder):
+                    browser.navigate(f"{server.origin}/{folder}/index.html")
+                    browser.wait_for("document.body && document.body.dataset.ready === 'yes'")
+                    browser.evaluate("window.fileDone = new Promise((resolve) => document"
+                                     ".addEventListener('wedge-file-done', resolve, "
+                                     "{once: true}))")
+                    browser.set_files("#file-input", [path])
+                    browser.evaluate("window.fileDone", await_promise=True)
+                    shown = browser.evaluate("""(() => {
+                        const shown = (id) => document.getElementById(id).offsetParent !== null;
+                        const note = document.getElementById("file-too-large");
+                        return {report: shown("file-report-link"), csv: shown("file-csv-link"),
+                                note: note.hidden ? "" : note.textContent,
+                                summary: document.getElementById("file-summary").textContent};
+                    })()""")
+                    self.assertSameCounts(shown["summary"], check)
+                    self.assertEqual(shown["report"], report_kept)
+                    self.assertTrue(shown["csv"])
+                    if report_kept:
+                        self.assertEqual(shown["note"], "")
+                        _, report = self.download_from(browser, "#file-report-link")
+                        self.assertEqual(mask_stamps(report), mask_stamps(native_report))
+                    else:
+                        self.assertRegex(shown["note"], r"^The report LONG\.OUT is too large for "
+                                         r"this browser to keep: .* Run wedge on this file")
+                        self.assertNotIn("CSV", shown["note"])
+                        for width in WIDTHS_SHOT:
+                            browser.screenshot(
+                                os.path.join(OUTPUT_DIR, f"page-{folder}-{width}.png"), width)
+                    _, csv = self.download_from(browser, "#file-csv-link")
+                    self.assertSameCsv(csv, native_csv)
+            self.assertEqual([url for url in browser.requests
+                              if not url.startswith((server.origin, "blob:" + server.origin))],
+                             [])
+
+    def test_a_run_in_another_tab_leaves_the_downloads_whole(self):
+        # Each run's outputs are files of the origin's private storage, which
+        # every tab of the page shares; a run in a second tab must not take
+        # away the files the first still offers.
+        content = many_problems(1500, seed=27)
+        cwd, wedge, check, csv = self.run_file("FIRST.DAT", content)
+        self.assertEqual(self.file_shown()["state"], "done")
+        browser = self.browser
+        first = browser.session
+        target = browser.send("Target.createTarget", url="about:blank")["targetId"]
+        try:
+            browser.session = browser.send("Target.attachToTarget", targetId=target,
+                                           flatten=True)["sessionId"]
+            for method in ("Page.enable", "Runtime.enable", "DOM.enable"):
+                browser.send(method, session=browser.session)
+            browser.navigate(self.server.origin + "/index.html")
+            browser.wait_for("document.body && document.body.dataset.ready === 'yes'")
+            self.run_file("SECOND.DAT", many_problems(200, seed=28))
+            self.assertEqual(browser.evaluate(
+                "document.getElementById('file-results').dataset.state"), "done")
+        finally:
+            browser.session = first
+            browser.send("Target.closeTarget", targetId=target)
+        self.check_file_outputs(cwd, wedge, csv, "LONG.OUT")
+
+    @staticmethod
+    def download_from(browser, selector):
+        known = set(browser.downloads)
+        browser.evaluate(f"document.querySelector({json.dumps(selector)}).click()")
+        return browser.wait_download(known)
 
     # ---- what a user reads: labels, names, stamps, counts ---------------------
 

@@ -4,7 +4,11 @@
 "use strict";
 
 (function () {
-  const kNames = ["YC", "XG", "YG", "GAMMA", "PHI", "BETA", "WSC"];
+  // The names of the seven values and the labels of each system, as the core
+  // gives them once it is ready: {names: [...], us: {values: [...], force,
+  // moment, ...}, si: {...}}.
+  let valueLabels = {names: [], us: {values: []}, si: {values: []}};
+  let kNames = [];
   const kRowsPerPage = 50;
   const kErrorsShown = 1000;
 
@@ -58,7 +62,11 @@
 
   // ---- units ----------------------------------------------------------
 
-  const kUnitWords = {us: "US units (ft, k/ft3, deg, ksf)", si: "SI units (m, kN/m3, deg, kPa)"};
+  // "US units (ft, k/ft3, deg, ksf)": a system and its values' labels.
+  function unitWords(units) {
+    const labels = [...new Set(valueLabels[units].values)];
+    return (units === "si" ? "SI" : "US") + " units (" + labels.join(", ") + ")";
+  }
 
   // The labels beside the fields follow the units chosen; the numbers typed
   // stay as they are. An answer, the file's table and the drawing keep the
@@ -66,9 +74,9 @@
   // longer the ones chosen.
   function showUnitLabels() {
     const units = chosenUnits();
-    for (const el of $("problem-form").querySelectorAll("[data-us]")) {
-      el.textContent = el.dataset[units];
-    }
+    kNames.forEach((name, i) => {
+      $("u-" + name).textContent = valueLabels[units].values[i];
+    });
     showStaleUnits();
   }
 
@@ -76,7 +84,7 @@
     showUnitLabels();
     const kept = $("units-kept");
     kept.textContent = "The values in the fields are kept as typed: they now read in " +
-                       kUnitWords[chosenUnits()] + ".";
+                       unitWords(chosenUnits()) + ".";
     kept.hidden = false;
   }
 
@@ -86,8 +94,8 @@
     const answerUnits = $("results").dataset.units;
     answer.hidden = !answerUnits || answerUnits === units;
     answer.textContent = answer.hidden ? "" :
-        "This answer is of the values solved in " + kUnitWords[answerUnits] +
-        ". Solve again to solve the values in " + kUnitWords[units] + ".";
+        "This answer is of the values solved in " + unitWords(answerUnits) +
+        ". Solve again to solve the values in " + unitWords(units) + ".";
     const file = $("file-units");
     const fileUnits = $("file-results").dataset.units;
     if (!fileUnits) return;
@@ -195,7 +203,7 @@
     const values = answer.values || [];
     const shownValues = answer.values_shown || [];
     kNames.forEach((name, i) => {
-      const unit = " " + $("u-" + name).dataset.us;
+      const unit = " " + valueLabels.us.values[i];
       const output = $("c-" + name);
       output.textContent = si || byDefault ? "= " + given(shownValues[i]) + unit : "";
       output.title = si || byDefault ? "solved as " + given(values[i]) + unit : "";
@@ -254,36 +262,57 @@
     return "it does not exist for these values";
   }
 
-  function showOpinion(check) {
-    showUnitNotes(check);
-    const labels = check.unit_labels || {};
-    const body = $("figures").tBodies[0];
-    const figures = check.figures || {};
-    for (const f of kFigures) {
-      const row = body.insertRow();
-      const name = document.createElement("th");
-      name.scope = "row";
-      name.textContent = f.label || f.key;
-      const what = document.createElement("span");
-      what.className = "meaning";
-      name.appendChild(what);
-      row.appendChild(name);
-      const value = row.insertCell();
-      const unit = row.insertCell();
-      value.className = "figure";
-      unit.className = "unit";
-      const text = figures[f.key];
-      if (text === "-") {
-        value.textContent = "none";
-        value.classList.add("none");
-        what.textContent = f.what + " (none: " + missingWhy(f.key, check) + ")";
-      } else {
-        value.textContent = given(text);
-        what.textContent = f.what;
-      }
-      unit.textContent = f.unit === "%" ? "%" : given(labels[f.unit]);
+  // One row of the figures' table: the figure's name with what it is, its
+  // text as the core gave it ("none" where it does not exist, and why), and
+  // its unit.
+  function figureRow(body, f, check) {
+    const row = body.insertRow();
+    const name = document.createElement("th");
+    name.scope = "row";
+    name.textContent = f.label || f.key;
+    const what = document.createElement("span");
+    what.className = "meaning";
+    name.appendChild(what);
+    row.appendChild(name);
+    const value = row.insertCell();
+    const unit = row.insertCell();
+    value.className = "figure";
+    unit.className = "unit";
+    const text = (check.figures || {})[f.key];
+    if (text === "-") {
+      value.textContent = "none";
+      value.classList.add("none");
+      what.textContent = f.what + " (none: " + missingWhy(f.key, check) + ")";
+    } else {
+      value.textContent = given(text);
+      what.textContent = f.what;
     }
+    unit.textContent = f.unit === "%" ? "%" : given((check.unit_labels || {})[f.unit]);
+  }
 
+  function showFigures(check) {
+    const body = $("figures").tBodies[0];
+    for (const f of kFigures) figureRow(body, f, check);
+  }
+
+  // A flag that fired: its name, what it means and what to do.
+  function flagItem(flag) {
+    const item = document.createElement("li");
+    const name = document.createElement("strong");
+    name.className = "flag-name";
+    name.textContent = given(flag.name);
+    const meaning = document.createElement("p");
+    meaning.className = "meaning";
+    meaning.textContent = given(flag.meaning);
+    const action = document.createElement("p");
+    action.className = "action";
+    action.textContent = "What to do: " + given(flag.action);
+    item.append(name, meaning, action);
+    return item;
+  }
+
+  // The reason of no-check, and every flag that fired or a line that none did.
+  function showFlags(check) {
     const noCheck = $("no-check");
     noCheck.hidden = !check.no_check;
     noCheck.textContent = check.no_check ? "no-check: " + check.no_check : "";
@@ -297,23 +326,21 @@
                          "within the tolerance.";
       list.appendChild(item);
     }
-    for (const flag of flags) {
-      const item = document.createElement("li");
-      const name = document.createElement("strong");
-      name.className = "flag-name";
-      name.textContent = given(flag.name);
-      const meaning = document.createElement("p");
-      meaning.className = "meaning";
-      meaning.textContent = given(flag.meaning);
-      const action = document.createElement("p");
-      action.className = "action";
-      action.textContent = "What to do: " + given(flag.action);
-      item.append(name, meaning, action);
-      list.appendChild(item);
-    }
-    // The heading's two lines and the row, one line each.
+    for (const flag of flags) list.appendChild(flagItem(flag));
+  }
+
+  // The problem as wedge-check's table shows it: the heading's two lines and
+  // the row, one line each.
+  function showCheckTable(check) {
     $("check-table").textContent =
         given(check.heading).replace(/\n+$/, "") + "\n" + given(check.row).replace(/\n+$/, "");
+  }
+
+  function showOpinion(check) {
+    showUnitNotes(check);
+    showFigures(check);
+    showFlags(check);
+    showCheckTable(check);
   }
 
   // The drawing goes in as an image of its own document, so nothing in its
@@ -438,13 +465,14 @@
     fileRun.page = 0;
     $("file-results").dataset.state = "running";
     $("file-results").dataset.units = units;
-    for (const el of $("file-table").querySelectorAll("[data-us]")) {
-      el.textContent = el.dataset[units];
+    for (const el of $("file-table").querySelectorAll("[data-unit]")) {
+      el.textContent = valueLabels[units][el.dataset.unit];
     }
     $("file-error-list").replaceChildren();
     $("file-errors").hidden = true;
     $("file-stopped").hidden = true;
     $("file-downloads").hidden = true;
+    $("file-too-large").hidden = true;
     $("file-summary").textContent = "";
     $("file-bar").value = 0;
     $("file-progress-text").textContent = "Reading " + file.name + "\u2026";
@@ -466,7 +494,25 @@
       if (fileRun.worker !== worker) return;
       finishFile("The run failed: " + (event.message || "the worker stopped"), true);
     };
-    worker.postMessage({type: "file", file: file, units: units, clock: localClock()});
+    const outputs = "run-" + Date.now() + "-" + Math.random().toString(36).slice(2);
+    const message = {type: "file", file: file, units: units, clock: localClock(),
+                     outputs: outputs};
+    holdOutputs(outputs).then(() => worker.postMessage(message));
+  }
+
+  // The files of a run's outputs stay while this page holds the lock of
+  // their name, till its next run or till it is closed: a run in another tab
+  // leaves them be.
+  function holdOutputs(name) {
+    if (fileRun.releaseOutputs) fileRun.releaseOutputs();
+    fileRun.releaseOutputs = null;
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise((held) => {
+      navigator.locks.request(name, () => new Promise((release) => {
+        fileRun.releaseOutputs = release;
+        held();
+      }));
+    });
   }
 
   function onWorkerMessage(message) {
@@ -487,18 +533,7 @@
       renderTable();
     }
     if (ended) {
-      fileRun.reportUrl = URL.createObjectURL(message.report);
-      fileRun.csvUrl = URL.createObjectURL(message.csv);
-      const report = $("file-report-link");
-      report.href = fileRun.reportUrl;
-      report.download = message.reportName;
-      report.textContent = "Download the report " + message.reportName;
-      report.hidden = message.reportName === "";
-      const csv = $("file-csv-link");
-      csv.href = fileRun.csvUrl;
-      csv.download = message.csvName;
-      csv.textContent = "Download the CSV " + message.csvName;
-      $("file-downloads").hidden = false;
+      offerDownloads(message);
       if (message.type === "done") {
         finishFile(summary(), false);
       } else {
@@ -509,6 +544,41 @@
     } else if (message.type === "failed") {
       finishFile("The run failed: " + given(message.reason), true);
     }
+  }
+
+  // A link only for an output the browser kept whole; for one it did not,
+  // a word on why there is none and what to do instead.
+  function offerDownloads(message) {
+    const report = $("file-report-link");
+    const csv = $("file-csv-link");
+    if (message.report) {
+      fileRun.reportUrl = URL.createObjectURL(message.report);
+      report.href = fileRun.reportUrl;
+      report.download = message.reportName;
+      report.textContent = "Download the report " + message.reportName;
+    }
+    report.hidden = !message.report || message.reportName === "";
+    if (message.csv) {
+      fileRun.csvUrl = URL.createObjectURL(message.csv);
+      csv.href = fileRun.csvUrl;
+      csv.download = message.csvName;
+      csv.textContent = "Download the CSV " + message.csvName;
+    }
+    csv.hidden = !message.csv;
+    $("file-downloads").hidden = report.hidden && csv.hidden;
+
+    const lost = [];
+    if (!message.report && message.reportName !== "") {
+      lost.push(["report " + message.reportName, message.reportKept, "wedge"]);
+    }
+    if (!message.csv) lost.push(["CSV " + message.csvName, message.csvKept, "wedge-check --csv"]);
+    const note = $("file-too-large");
+    note.hidden = lost.length === 0;
+    note.textContent = lost.map(([what, kept, program]) =>
+        "The " + what + " is too large for this browser to keep: it refused to store more after " +
+        (kept / 1e6).toFixed(1) + " MB, so it is not offered for download. Run " + program +
+        " on this file on your computer, or split the file into smaller files and run each " +
+        "here.").join(" ");
   }
 
   function problems(count) {
@@ -684,6 +754,9 @@
     solver.onmessage = (event) => {
       const message = event.data;
       if (message.type === "ready") {
+        valueLabels = message.labels;
+        kNames = valueLabels.names;
+        showUnitLabels();
         $("solve").disabled = false;
         $("file-input").disabled = false;
         setStatus("Ready.", "");

@@ -1,8 +1,8 @@
 // The core, off the page's main thread: one problem typed in the form
 // ({type: "solve"}), or a file of problems. A file is read in slices, each
 // fed to the core, and the report's and the CSV's bytes are taken after
-// every feed and kept as parts of a Blob, so that neither the file nor its
-// outputs are ever held whole in JavaScript's memory.
+// every feed and written out (see openOutputs), so that neither the file nor
+// its outputs are ever held whole in JavaScript's memory.
 "use strict";
 
 importScripts("wedge.js");
@@ -11,6 +11,154 @@ importScripts("wedge.js");
 // pieces of 64 KiB its heap stays at its first size through any file.
 const kChunkBytes = 64 * 1024;
 const core = createWedge();
+
+// Where the outputs are kept. A Blob's bytes live in the browser's blob
+// storage, which Chromium caps well below what a long run writes: past
+// about 0.5 GB of a run's Blobs it refused more, the Blobs failed every read
+// and their downloads ended at 0 bytes. So each output is written as it
+// grows to a file of the page's own private storage (on disk, within the
+// origin's quota), and the page offers the File that storage gives back.
+// Where that storage is not to be had (a page not served from localhost or
+// https), the output is kept as Blob parts of about kPartBytes, each read
+// back as it is made. Either way an output the browser did not keep is
+// known before anything is offered, and is never offered.
+const kPartBytes = 8 * 1024 * 1024;
+
+async function readable(blob) {
+  if (blob.size === 0) return true;
+  try {
+    await blob.slice(0, 1).arrayBuffer();
+    await blob.slice(blob.size - 1).arrayBuffer();
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+// An output as a file of the origin's private storage.
+class FileOutput {
+  constructor(handle, access) {
+    this.handle = handle;
+    this.access = access;
+    this.kept = 0;      // bytes written
+    this.lost = false;  // a write failed (the quota): nothing is offered
+  }
+
+  add(bytes) {
+    if (this.lost || bytes.length === 0) return;
+    try {
+      const written = this.access.write(bytes, {at: this.kept});
+      this.kept += written;
+      if (written !== bytes.length) this.lose();
+    } catch (e) {
+      this.lose();
+    }
+  }
+
+  // What a lost output did write gives its room back to the other at once.
+  lose() {
+    this.lost = true;
+    try {
+      this.access.truncate(0);
+    } catch (e) {
+      // Nothing more to give back.
+    }
+  }
+
+  // The whole output as a File, or null where the browser did not keep it.
+  async whole() {
+    if (!this.lost) {
+      try {
+        this.access.flush();
+      } catch (e) {
+        this.lose();
+      }
+    }
+    this.access.close();
+    if (this.lost) return null;
+    const file = await this.handle.getFile();
+    return file.size === this.kept && (await readable(file)) ? file : null;
+  }
+}
+
+// An output as Blob parts in the browser's blob storage.
+class BlobOutput {
+  constructor(type) {
+    this.type = type;
+    this.parts = [];
+    this.pending = [];
+    this.pendingBytes = 0;
+    this.kept = 0;      // bytes in parts the browser has kept
+    this.lost = false;  // the browser refused a part: nothing is offered
+  }
+
+  async add(bytes) {
+    if (this.lost || bytes.length === 0) return;
+    this.pending.push(bytes);
+    this.pendingBytes += bytes.length;
+    if (this.pendingBytes >= kPartBytes) await this.seal();
+  }
+
+  async seal() {
+    if (this.lost || this.pending.length === 0) return;
+    const part = new Blob(this.pending);
+    this.pending = [];
+    this.pendingBytes = 0;
+    if (await readable(part)) {
+      this.parts.push(part);
+      this.kept += part.size;
+    } else {
+      this.lost = true;
+      this.parts = [];
+    }
+  }
+
+  async whole() {
+    await this.seal();
+    if (this.lost) return null;
+    const blob = new Blob(this.parts, {type: this.type});
+    if (await readable(blob)) return blob;
+    this.lost = true;
+    return null;
+  }
+}
+
+// The report's and the CSV's outputs for one run, its files named by `run`.
+// The page that started a run holds a lock of that name while it may offer
+// the run's files; the files of runs whose lock nobody holds (earlier runs,
+// pages closed) are removed first, those of a page open in another tab are
+// left be.
+async function openOutputs(run) {
+  const types = {report: "application/octet-stream", csv: "text/csv"};
+  let folder = null;
+  try {
+    folder = await navigator.storage.getDirectory();
+  } catch (e) {
+    folder = null;
+  }
+  if (folder && typeof FileSystemFileHandle !== "undefined" &&
+      "createSyncAccessHandle" in FileSystemFileHandle.prototype) {
+    const held = new Set(navigator.locks
+        ? (await navigator.locks.query()).held.map((lock) => lock.name) : [run]);
+    for await (const name of folder.keys()) {
+      if (name.startsWith("run-") && !held.has(name.replace(/-(report|csv)$/, ""))) {
+        await folder.removeEntry(name).catch(() => {});
+      }
+    }
+    const outputs = {};
+    try {
+      for (const which of Object.keys(types)) {
+        const handle = await folder.getFileHandle(run + "-" + which, {create: true});
+        outputs[which] = new FileOutput(handle, await handle.createSyncAccessHandle());
+      }
+      return outputs;
+    } catch (e) {
+      // No file to be had: the Blobs' way below.
+      for (const output of Object.values(outputs)) output.access.close();
+    }
+  }
+  return {report: new BlobOutput(types.report), csv: new BlobOutput(types.csv)};
+}
 
 // One table row as the page shows it, packed into one string so that a long
 // run keeps one small object per problem.
@@ -50,15 +198,13 @@ function csvName(inputName) {
 // the outputs of the problems done.
 let stopAsked = false;
 
-async function solveFile(file, units, clock) {
+async function solveFile(file, units, clock, outputs) {
   const module = await core;
   const run = new module.FileRun(file.name, units, clock);
-  const reportParts = [];
-  const csvParts = [];
-  // A Blob made of each take lets the take's bytes go at once.
-  const take = () => {
-    reportParts.push(new Blob([run.takeReport()]));
-    csvParts.push(new Blob([run.takeCsv()]));
+  const {report, csv} = await openOutputs(outputs);
+  const take = async () => {
+    await report.add(run.takeReport());
+    await csv.add(run.takeCsv());
   };
   let loaded = 0;
   try {
@@ -66,19 +212,22 @@ async function solveFile(file, units, clock) {
       const end = Math.min(file.size, offset + kChunkBytes);
       const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
       const answer = JSON.parse(run.feed(bytes));
-      take();
+      await take();
       loaded = end;
       postMessage(progress("progress", answer, loaded, file.size));
       if (stopAsked) break;
     }
     const stopped = stopAsked && loaded < file.size;
     const last = JSON.parse(stopped ? run.stop() : run.finish());
-    take();
+    await take();
     const message = progress(stopped ? "stopped" : "done", last, stopped ? loaded : file.size,
                              file.size);
-    message.report = new Blob(reportParts, {type: "application/octet-stream"});
+    // null where the browser did not keep it, with the bytes it had kept.
+    message.report = await report.whole();
+    message.reportKept = report.kept;
     message.reportName = last.report_name || "";
-    message.csv = new Blob(csvParts, {type: "text/csv"});
+    message.csv = await csv.whole();
+    message.csvKept = csv.kept;
     message.csvName = csvName(file.name);
     postMessage(message);
   } finally {
@@ -86,9 +235,12 @@ async function solveFile(file, units, clock) {
   }
 }
 
-core.then(() => postMessage({type: "ready"}), (error) => {
-  postMessage({type: "failed", reason: String(error && error.message ? error.message : error)});
-});
+// Ready, with the names of the values and their units' labels for the form.
+core.then(
+    (module) => postMessage({type: "ready", labels: JSON.parse(module.valueLabels())}),
+    (error) => {
+      postMessage({type: "failed", reason: String(error && error.message ? error.message : error)});
+    });
 
 onmessage = (event) => {
   const message = event.data;
@@ -117,8 +269,8 @@ onmessage = (event) => {
     });
     return;
   }
-  const {file, units, clock} = message;
-  solveFile(file, units, clock).catch((error) => {
+  const {file, units, clock, outputs} = message;
+  solveFile(file, units, clock, outputs).catch((error) => {
     postMessage({type: "failed", reason: String(error && error.message ? error.message : error)});
   });
 };

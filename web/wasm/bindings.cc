@@ -93,6 +93,7 @@ class FileRunJs {
 EMSCRIPTEN_BINDINGS(wedge) {
   emscripten::function("solveForm", &solve_form_js);
   emscripten::function("formSheet", &form_sheet_js);
+  emscripten::function("valueLabels", &value_labels_json);
   emscripten::class_<FileRunJs>("FileRun")
       .constructor<const std::string&, const std::string&, const val&>()
       .function("feed", &FileRunJs::feed)
