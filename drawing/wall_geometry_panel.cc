@@ -15,6 +15,21 @@ namespace {
 
 // Loads drawn and named one by one; those past it are counted in a note.
 constexpr std::size_t kLoadsDrawn = 24;
+// Loads of each kind that the legend names one by one; the page has room
+// for no more rows.
+constexpr std::size_t kLoadsNamed = 4;
+
+// What the legend says of the loads of one kind past those it names.
+struct Unnamed {
+  std::size_t drawn = 0, not_drawn = 0;
+
+  void note(Legend& legend, const char* kind) const {
+    if (drawn + not_drawn == 0) return;
+    legend.note(std::to_string(drawn + not_drawn) + " more " + kind + ": " +
+                std::to_string(drawn) + " drawn, " + std::to_string(not_drawn) +
+                " not drawn");
+  }
+};
 
 struct Extent {
   double x_low = 0.0, x_high = 0.0, y_low = 0.0, y_high = 0.0;
@@ -138,7 +153,8 @@ double page_x_within(const Panel& v, double x) {
 
 void draw_strips(const WallSheet& s, const Panel& v) {
   const std::string unit(s.u.pressure);
-  std::size_t n = 0, left_out = 0;
+  std::size_t n = 0;
+  Unnamed unnamed;
   for (const solver::StripLoad& strip : s.w.strips) {
     const double from = s.C.x + strip.from, to = s.C.x + strip.to;
     if (!(strip.pressure > 0.0) || !std::isfinite(strip.pressure) ||
@@ -149,11 +165,11 @@ void draw_strips(const WallSheet& s, const Panel& v) {
     const std::string text = "strip " + std::to_string(n) + " " +
                              input_text(strip.pressure) + " " + unit;
     if (n > kLoadsDrawn) {
-      ++left_out;
+      ++unnamed.not_drawn;
       continue;
     }
-    const double left = std::max(page_x_within(v, from), v.box.left + 2.0);
-    const double right = std::min(page_x_within(v, to), v.box.right - 2.0);
+    const double left = std::max(page_x_within(v, from), v.box.left + 4.0);
+    const double right = std::min(page_x_within(v, to), v.box.right - 4.0);
     std::vector<Point> feet;
     if (left <= right && to >= v.x0 && from <= v.x1) {
       const int count =
@@ -168,7 +184,11 @@ void draw_strips(const WallSheet& s, const Panel& v) {
     const std::string where = "from " + input_text(strip.from) + " to " +
                               input_text(strip.to) + " " + s.ft + " from C";
     if (feet.empty()) {
-      s.legend.note(text + " " + where + ": beyond the part drawn");
+      if (n <= kLoadsNamed) {
+        s.legend.note(text + " " + where + ": beyond the part drawn");
+      } else {
+        ++unnamed.not_drawn;
+      }
       continue;
     }
     const double rise = 16.0 + 6.0 * static_cast<double>((n - 1) % 3);
@@ -194,16 +214,19 @@ void draw_strips(const WallSheet& s, const Panel& v) {
                     {{feet.front().x, top - 18.0}, Anchor::Start}},
                    label, kLabelSize, {"strip-label", "fill=\"#7d3c98\""},
                    {v.box.left, v.box.top - 24.0, v.box.right, v.box.bottom});
-    s.legend.arrows("strip", kSurchargeStyle, text + " " + where);
+    if (n <= kLoadsNamed) {
+      s.legend.arrows("strip", kSurchargeStyle, text + " " + where);
+    } else {
+      ++unnamed.drawn;
+    }
   }
-  if (left_out > 0) {
-    s.legend.note(std::to_string(left_out) + " more strips not drawn");
-  }
+  unnamed.note(s.legend, "strips");
 }
 
 void draw_line_loads(const WallSheet& s, const Panel& v) {
   const std::string unit(s.u.thrust);
-  std::size_t n = 0, left_out = 0;
+  std::size_t n = 0;
+  Unnamed unnamed;
   for (const solver::LineLoad& line : s.w.lines) {
     const double x = s.C.x + line.at;
     if (!std::isfinite(x) || !std::isfinite(line.load)) continue;
@@ -212,12 +235,16 @@ void draw_line_loads(const WallSheet& s, const Panel& v) {
                              input_text(line.load) + " " + unit + " at " +
                              input_text(line.at) + " " + s.ft + " from C";
     if (n > kLoadsDrawn) {
-      ++left_out;
+      ++unnamed.not_drawn;
       continue;
     }
     const Point foot = v.page({x, s.ground_height(x)});
     if (!v.shows({x, s.ground_height(x)}) || foot.y < v.box.top + 34.0) {
-      s.legend.note(text + ": beyond the part drawn");
+      if (n <= kLoadsNamed) {
+        s.legend.note(text + ": beyond the part drawn");
+      } else {
+        ++unnamed.not_drawn;
+      }
       continue;
     }
     const Point tail{foot.x, foot.y - 32.0};
@@ -230,11 +257,13 @@ void draw_line_loads(const WallSheet& s, const Panel& v) {
                    input_text(line.load) + " " + unit, kLabelSize,
                    {"line-load-label", "fill=\"#117a65\""},
                    {v.box.left, v.box.top - 24.0, v.box.right, v.box.bottom});
-    s.legend.arrows("line-load", kLineLoadStyle, text);
+    if (n <= kLoadsNamed) {
+      s.legend.arrows("line-load", kLineLoadStyle, text);
+    } else {
+      ++unnamed.drawn;
+    }
   }
-  if (left_out > 0) {
-    s.legend.note(std::to_string(left_out) + " more line loads not drawn");
-  }
+  unnamed.note(s.legend, "line loads");
 }
 
 void draw_water(const WallSheet& s, const Panel& v) {
@@ -303,7 +332,7 @@ void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
                  v.box);
   s.legend.line("critical-plane", kLargestStroke,
                 "critical plane: " + plane + " from the horizontal, B " +
-                    point_text(*B, s.ft) + "; MAX_P " +
+                    point_text(*B, s.ft) + " from A; MAX_P " +
                     thrust_text(s, s.a.MAX_P) + ", MAX_PAH " +
                     thrust_text(s, s.a.MAX_PAH) + ", MAX_PAV " +
                     thrust_text(s, s.a.MAX_PAV));
@@ -343,7 +372,9 @@ void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
       s.canvas.keep_off(tail, head);
       s.canvas.label({{{at.x, at.y - 7}, Anchor::Middle},
                       {{at.x, at.y + 16}, Anchor::Middle},
-                      {{tail.x + 4, at.y + 4}, Anchor::Start}},
+                      {{tail.x + 4, at.y + 4}, Anchor::Start},
+                      {{tail.x + 4, at.y - 9}, Anchor::Start},
+                      {{tail.x + 4, at.y + 17}, Anchor::Start}},
                      text, kLabelSize,
                      {"seismic-label", filled("#d35400").attributes}, v.box);
     }

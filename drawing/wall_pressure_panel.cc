@@ -80,7 +80,9 @@ void draw_resultants(const WallSheet& s, const Panel& v, double wall_x,
     s.canvas.label({{{tail_x, y - 5}, Anchor::End},
                     {{tail_x, y + 14}, Anchor::End},
                     {{tail_x, y - 18}, Anchor::End},
-                    {{tail_x, y + 27}, Anchor::End}},
+                    {{tail_x, y + 27}, Anchor::End},
+                    {{tail_x, y - 31}, Anchor::End},
+                    {{tail_x, y - 44}, Anchor::End}},
                    r.text, kLabelSize, filled(r.colour), bounds);
   }
 }
@@ -104,14 +106,19 @@ void quote_values(const WallSheet& s, const Panel& v, const PressureDiagram& d,
   const Point at = v.page({heel, 0.0});
   s.canvas.label({{{at.x + 6, at.y - 4}, Anchor::Start},
                   {{at.x - 6, at.y - 4}, Anchor::End},
-                  {{at.x + 6, at.y - 17}, Anchor::Start}},
+                  {{at.x + 6, at.y - 17}, Anchor::Start},
+                  {{at.x + 6, at.y - 30}, Anchor::Start},
+                  {{at.x - 6, at.y - 30}, Anchor::End},
+                  {{at.x + 6, at.y - 43}, Anchor::Start}},
                  value_text(heel, 3) + " " + unit, kTickSize,
                  {"pressure-value", "fill=\"#922b21\""}, bounds);
   if (d.water.back() > 0.0) {
     const Point w = v.page({heel + d.water.back(), 0.0});
     s.canvas.label({{{w.x + 6, w.y - 4}, Anchor::Start},
                     {{w.x + 6, w.y - 17}, Anchor::Start},
-                    {{w.x - 6, w.y - 17}, Anchor::End}},
+                    {{w.x - 6, w.y - 17}, Anchor::End},
+                    {{w.x + 6, w.y - 30}, Anchor::Start},
+                    {{w.x + 6, w.y - 43}, Anchor::Start}},
                    value_text(d.water.back(), 3) + " " + unit, kTickSize,
                    {"water-value", filled(kWaterColour).attributes}, bounds);
   }
@@ -186,7 +193,8 @@ void draw_wall_pressure(const WallSheet& s) {
     c.label(
         {{{tail_x, y + 14}, Anchor::End}, {{tail_x, y - 5}, Anchor::End}},
         value_text(d->top_force, 3) + " " + std::string(s.u.thrust) + " at C",
-        kLabelSize, filled(kLargestColour), bounds);
+        kLabelSize, {"top-force-label", filled(kLargestColour).attributes},
+        bounds);
     s.legend.note(
         "a load at the top of the wall: " + value_text(d->top_force, 4) + " " +
         std::string(s.u.thrust) + " of MAX_PAH acts at C");

@@ -143,12 +143,16 @@ void draw_wall_thrust_curve(const WallSheet& s) {
                                   kLargestColour + "\""});
     c.keep_clear({at.x - 6.0, at.y - 6.0, at.x + 6.0, at.y + 6.0});
     const std::string text =
-        "MAX_P " + value_text(s.a.MAX_P, 4) + " " + std::string(s.u.thrust) +
-        " at " + value_text(s.a.PLANE, 2) + " " + std::string(s.u.angle);
+        "MAX_P " + value_text(s.a.MAX_P, 4) + " " + std::string(s.u.thrust);
+    // Beside the dot, off its line: right of it, then left, then across.
     std::vector<Spot> spots;
     for (const double dy : {-9.0, 17.0, -23.0, 31.0}) {
       spots.push_back({{at.x + 9.0, at.y + dy}, Anchor::Start});
+    }
+    for (const double dy : {-9.0, 17.0, -23.0, 31.0}) {
       spots.push_back({{at.x - 9.0, at.y + dy}, Anchor::End});
+    }
+    for (const double dy : {-9.0, 17.0}) {
       spots.push_back({{at.x, at.y + dy}, Anchor::Middle});
     }
     c.label(spots, text, kLabelSize,
