@@ -303,6 +303,18 @@ std::string thrust_text(const WallSheet& s, double x) {
   return value_text(x, 4) + " " + std::string(s.u.thrust);
 }
 
+// The thrust's arrow onto the back at `head`, and its label.
+void draw_thrust_arrow(const WallSheet& s, const Panel& v, Point tail,
+                       Point head, const std::string& text) {
+  s.canvas.arrow(tail, head, {"thrust", kThrustStyle});
+  s.canvas.keep_off(tail, head);
+  s.canvas.label({{{tail.x + 4, tail.y - 4}, Anchor::Start},
+                  {{tail.x + 4, tail.y + 12}, Anchor::Start},
+                  {{tail.x, tail.y - 16}, Anchor::Middle}},
+                 text, kLabelSize,
+                 {"thrust-label", filled(kLargestColour).attributes}, v.box);
+}
+
 void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
   const std::optional<Point> B = s.critical_point();
   if (!B) return;
@@ -342,16 +354,15 @@ void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
     const double batter = s.w.batter * s.w.radians_per_degree;
     const double omega = (s.delta() - s.w.batter) * s.w.radians_per_degree;
     const Point head = v.page({s.a.ARM * std::tan(batter), s.a.ARM});
-    const Point tail{head.x + 56.0 * std::cos(omega),
-                     head.y - 56.0 * std::sin(omega)};
-    s.canvas.arrow(tail, head, {"thrust", kThrustStyle});
-    s.canvas.keep_off(tail, head);
+    // As long an arrow as the panel holds, down to a short one.
+    std::optional<Point> tail;
+    for (const double length : {56.0, 40.0, 28.0, 18.0}) {
+      const Point t{head.x + length * std::cos(omega),
+                    head.y - length * std::sin(omega)};
+      if (!tail && v.box.contains(t) && v.box.contains(head)) tail = t;
+    }
     const std::string text = "MAX_P " + thrust_text(s, s.a.MAX_P);
-    s.canvas.label({{{tail.x + 4, tail.y - 4}, Anchor::Start},
-                    {{tail.x + 4, tail.y + 12}, Anchor::Start},
-                    {{tail.x, tail.y - 16}, Anchor::Middle}},
-                   text, kLabelSize,
-                   {"thrust-label", filled(kLargestColour).attributes}, v.box);
+    if (tail) draw_thrust_arrow(s, v, *tail, head, text);
     s.legend.arrows(
         "thrust", kThrustStyle,
         "thrust on the back: " + text + " at ARM " + value_text(s.a.ARM, 4) +
@@ -366,8 +377,9 @@ void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
     const WedgeForces f = wedge_forces(s, *B);
     const Point at = v.page(f.centroid);
     const std::string text = "kh W " + thrust_text(s, f.seismic);
-    if (std::isfinite(f.seismic) && v.box.contains(at)) {
-      const Point tail{at.x + 22.0, at.y}, head{at.x - 22.0, at.y};
+    const Point tail{at.x + 22.0, at.y}, head{at.x - 22.0, at.y};
+    if (std::isfinite(f.seismic) && v.box.contains(tail) &&
+        v.box.contains(head)) {
       s.canvas.arrow(tail, head, {"seismic", kSeismicStyle});
       s.canvas.keep_off(tail, head);
       s.canvas.label({{{at.x, at.y - 7}, Anchor::Middle},

@@ -55,8 +55,9 @@ struct WallSheet {
   double water_level() const { return w.height - w.water.depth; }
 };
 
-// The wedge of the plane through B and what it carries: the soil's weight
-// and mass as the engine weighs them, the loads on it, and its centroid.
+// The wedge of the plane through B and what it carries: the soil's mass as
+// the engine takes it for the earthquake (unit_weight above the water
+// table, saturated_unit_weight below), the loads on it, and its centroid.
 struct WedgeForces {
   std::vector<Point> polygon;  // A, C, the ground points before B, B
   double soil_mass = 0.0;      // unit weights times areas (inertia)
@@ -80,7 +81,8 @@ struct PressureDiagram {
   // The soil's pressure on each step, (thrust[i + 1] - thrust[i]) /
   // (depth[i + 1] - depth[i]): its area is exactly P(H) - P(0).
   std::vector<double> step;
-  // P(0): what the top of the wall holds as z tends to 0, a force at C.
+  // P(0), taken as the thrust of the top 1e-9 H: what the top of the wall
+  // holds as z tends to 0 (a line load at C), a force at C.
   double top_force = 0.0;
   // The water's pressure at each depth, 0 above the table.
   std::vector<double> water;
@@ -96,6 +98,8 @@ std::optional<PressureDiagram> pressure_diagram(const WallSheet& s, int steps);
 std::vector<std::vector<Point>> shown_runs(const Panel& v,
                                            const std::vector<Point>& points);
 
+// Each draws its panel, with its legend entries, or a note in its box that
+// says why it is empty.
 void draw_wall_geometry(const WallSheet& s);
 void draw_wall_pressure(const WallSheet& s);
 void draw_wall_thrust_curve(const WallSheet& s);

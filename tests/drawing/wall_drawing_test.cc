@@ -76,6 +76,11 @@ std::vector<Named> ordinary_walls() {
   Wall top = wall(8, 0, 10, 0.11, 34);
   top.lines = {{0, 4.0}};
   out.push_back({"a line load at C: a force at the top", top});
+  // The default problem of a fixed-column file, in degrees of DPR.
+  out.push_back(
+      {"a fixed-column problem",
+       solver::wall_of({16.375, 3.75, 18.25, static_cast<double>(0.11f), 28.0,
+                        static_cast<double>(26.5651f), 1.5})});
   return out;
 }
 
@@ -254,6 +259,8 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
     SCOPED_TRACE(c.name);
     const Drawn d(c.wall);
     const Wall& w = c.wall;
+    // Page angles in the wall's own degrees.
+    const double unit = kDeg / w.radians_per_degree;
     EXPECT_EQ(d.texts("heading"),
               std::vector<std::string>{"WALLS.toml, wall 2"});
     EXPECT_EQ(d.texts("title"), std::vector<std::string>{"Abutment"});
@@ -262,7 +269,8 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
     // The back, to scale from A to C at its batter.
     const auto back = d.all<Line>("wall-back");
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_NEAR(90.0 - page_angle(back[0]->a, back[0]->b), w.batter, 1e-9);
+    EXPECT_NEAR(90.0 * unit - page_angle(back[0]->a, back[0]->b) * unit,
+                w.batter, 1e-9);
     // The ground through every point, to scale: each a dot on the line.
     EXPECT_EQ(d.all<Circle>("ground-point").size(), w.ground.size());
     // The strips and line loads, each with its value.
@@ -284,17 +292,19 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
     // The critical plane at PLANE, and the thrust at ARM along delta.
     const auto plane = d.all<Line>("critical-plane");
     ASSERT_EQ(plane.size(), 1u);
-    EXPECT_NEAR(page_angle(plane[0]->a, plane[0]->b), d.a.PLANE, 1e-7);
+    EXPECT_NEAR(page_angle(plane[0]->a, plane[0]->b) * unit, d.a.PLANE, 1e-7);
     EXPECT_EQ(
         d.texts("critical-plane-label"),
         std::vector<std::string>{"PLANE " + value_text(d.a.PLANE, 2) + " deg"});
     const auto thrust = d.all<Line>("thrust");
     ASSERT_EQ(thrust.size(), 1u);
-    const double delta = w.wall_friction_is_slope
-                             ? std::atan2(w.ground[0].y, w.ground[0].x) / kDeg
-                             : w.wall_friction;
+    const double delta =
+        w.wall_friction_is_slope
+            ? std::atan2(w.ground[0].y, w.ground[0].x) / w.radians_per_degree
+            : w.wall_friction;
     // The thrust acts downward on the back at delta to its normal.
-    EXPECT_NEAR(page_angle(thrust[0]->b, thrust[0]->a), delta - w.batter, 1e-9);
+    EXPECT_NEAR(page_angle(thrust[0]->b, thrust[0]->a) * unit, delta - w.batter,
+                1e-9);
     const Point A = back[0]->a, C = back[0]->b;
     const auto heads = d.all<Polygon>("thrust");
     ASSERT_EQ(heads.size(), 1u);
@@ -308,6 +318,39 @@ TEST(WallDrawing, NamesEveryElementWithItsValue) {
     EXPECT_EQ(d.all<Line>("seismic").size(), w.seismic.present ? 1u : 0u);
     EXPECT_EQ(d.texts("seismic-label").size(), w.seismic.present ? 1u : 0u);
   }
+}
+
+TEST(WallDrawing, LabelsTakeTheUnitsOfTheFile) {
+  Wall w = with_water(wall(6, 0, 10, 18.0, 32), 2.0);
+  w.soil.saturated_unit_weight = 20.0;
+  w.water.unit_weight = 9.81;
+  w.strips = {{1, 4, 10.0}};
+  w.lines = {{3, 30.0}};
+  const solver::WallAnalysis a = solver::analyse(w);
+  Drawn d(w);
+  d.scene =
+      wall_drawing_scene({"SI.toml", 1, "", w, a, labels_of(UnitSystem::Si)});
+  EXPECT_EQ(d.texts("strip-label"), std::vector<std::string>{"10 kPa"});
+  EXPECT_EQ(d.texts("line-load-label"), std::vector<std::string>{"30 kN/m"});
+  EXPECT_EQ(d.texts("water-label"),
+            std::vector<std::string>{"water 2 m below C"});
+  EXPECT_EQ(
+      d.texts("thrust-label"),
+      std::vector<std::string>{"MAX_P " + value_text(a.MAX_P, 4) + " kN/m"});
+  EXPECT_EQ(d.texts("scale-bar-label")
+                .at(0)
+                .substr(d.texts("scale-bar-label").at(0).size() - 2),
+            " m");
+  std::size_t seen = 0;
+  for (const char* cls : {"", "legend-entry", "note", "inputs"}) {
+    for (const Text* t : d.all<Text>(cls)) {
+      EXPECT_EQ(t->text.find("ksf"), std::string::npos) << t->text;
+      EXPECT_EQ(t->text.find("k/ft"), std::string::npos) << t->text;
+      EXPECT_EQ(t->text.find(" ft"), std::string::npos) << t->text;
+      ++seen;
+    }
+  }
+  EXPECT_GE(seen, 10u);
 }
 
 TEST(WallDrawing, SeismicForceIsKhTimesTheWedgeAtTheWedge) {
@@ -416,6 +459,8 @@ TEST(WallDrawing, NoLabelLiesOnTheLineItNames) {
   }
 }
 
+std::vector<Named> extreme_walls();
+
 // The classes drawn in each panel, with the strip above it that its labels
 // may take.
 struct PanelClasses {
@@ -441,7 +486,9 @@ TEST(WallDrawing, EverythingStaysInsideItsPanel) {
        {"thrust-curve", "thrust-jump", "critical-theta", "critical-dot",
         "critical-dot-label"}},
   };
-  for (const Named& c : ordinary_walls()) {
+  std::vector<Named> walls = ordinary_walls();
+  for (const Named& c : extreme_walls()) walls.push_back(c);
+  for (const Named& c : walls) {
     SCOPED_TRACE(c.name);
     const Drawn d(c.wall);
     for (const PanelClasses& p : panels) {
