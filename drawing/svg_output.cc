@@ -126,10 +126,15 @@ std::string svg_document(const Scene& scene) {
       "stroke-linejoin: round; paint-order: stroke; }</style>\n"
       "<rect width=\"" +
       w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
+  return out + svg_elements(scene) + "</svg>\n";
+}
+
+std::string svg_elements(const Scene& scene) {
+  std::string out;
   for (const Item& item : scene.items) {
     std::visit(Writer(out, item.look), item.shape);
   }
-  return out + "</svg>\n";
+  return out;
 }
 
 std::string svg_drawing(const Drawing& drawing) {

@@ -14,6 +14,11 @@ namespace wedge::check {
 // text is escaped; each shape's look goes into its element as it is.
 std::string svg_document(const Scene& scene);
 
+// Returns the elements of `scene` alone, one a line, for a document that
+// places the scene itself; the drawing's font and its white edge round
+// every letter are the placing document's to give.
+std::string svg_elements(const Scene& scene);
+
 // Returns the SVG document for one problem: svg_document of its
 // drawing_scene.
 std::string svg_drawing(const Drawing& drawing);

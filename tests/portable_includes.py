@@ -16,7 +16,8 @@ import re
 import sys
 
 # The folders of the program; below them, the platform folders.
-PORTABLE_ROOTS = ["check", "drawing", "io", "report", "run", "solver", "web"]
+PORTABLE_ROOTS = ["check", "drawing", "io", "report", "run", "sheet", "solver",
+                  "web"]
 PLATFORM = re.compile(r"(^|/)(posix|wasm|static)(/|$)")
 
 # The headers of the C++ standard library portable code may use.

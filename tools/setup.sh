@@ -9,7 +9,8 @@ packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest
           python3-dev python3-numpy python3-pytest python3-matplotlib
           python3-mypy emscripten nodejs chromium python3-websocket
           libtomlplusplus-dev python3-markdown libdragonbox-dev
-          libfast-float-dev unicode-data)
+          libfast-float-dev unicode-data librsvg2-dev libcairo2-dev nettle-dev
+          pkg-config fonts-dejavu-core poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

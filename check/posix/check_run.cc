@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,7 @@ void check_input(const InputRun& run, std::size_t index) {
     ++run.tally.failed_inputs;
     return;
   }
+  if (run.sheet) run.sheet->begin_input(name, fd);
   if (kind_of(name, fd) == InputKind::Wall) {
     check_wall_file(run, index, name, fd);
   } else if (run.outputs.begin(name, InputKind::FixedColumn,
@@ -71,7 +73,13 @@ void check_input(const InputRun& run, std::size_t index) {
 
 // Ends the run: the summary and the exit status, or, when a signal or a
 // closed pipe stopped it, a message and the end by that signal.
-int finish(RunOutputs& outputs, const RunTally& tally) {
+int finish(RunOutputs& outputs, RunTally& tally, RunSheet* sheet) {
+  if (sheet && !stop_requested()) {
+    if (const std::string why = sheet->write(); !why.empty()) {
+      tally.failed = true;
+      outputs.print_error(why);
+    }
+  }
   outputs.finish();
   if (const int signal_number = stop_signal(); signal_number != 0) {
     const std::string& pipe = outputs.closed_pipe();
@@ -105,15 +113,25 @@ int run_check(int argc, const char* const* argv) {
   RunTally tally;
   RunOutputs outputs(line, tally);
   // A stop signal that ends a wait of the preparation stops the run there.
-  if (!outputs.prepare()) {
-    return stop_requested() ? finish(outputs, tally) : 2;
+  std::optional<RunSheet> sheet;
+  if (!line.sheet.empty()) {
+    sheet.emplace(line);
+    std::string why;
+    if (!sheet->spares_inputs(why)) {
+      outputs.print_error(why);
+      return 2;
+    }
   }
-  const InputRun run{line, outputs, tally};
+  RunSheet* const sheet_of_run = sheet ? &*sheet : nullptr;
+  if (!outputs.prepare()) {
+    return stop_requested() ? finish(outputs, tally, nullptr) : 2;
+  }
+  const InputRun run{line, outputs, tally, sheet_of_run};
   for (std::size_t i = 0; i < line.inputs.size() && !stop_requested(); ++i) {
     check_input(run, i);
   }
   if (line.values && !stop_requested()) check_values(run, line.inputs.size());
-  return finish(outputs, tally);
+  return finish(outputs, tally, sheet_of_run);
 }
 
 }  // namespace wedge::check

@@ -168,7 +168,60 @@ struct OptionTexts {
   CLI::Option* tolerance_option = nullptr;
   CLI::Option* units_option = nullptr;
   CLI::Option* values_option = nullptr;
+  std::string paper;
+  CLI::Option* sheet = nullptr;
+  CLI::Option* paper_option = nullptr;
 };
+
+// Adds the options of the calculation sheet.
+void add_sheet_options(CLI::App& app, CommandLine& line, OptionTexts& texts) {
+  texts.sheet = app.add_option("--sheet", line.sheet,
+                               "write the run's calculation sheet to FILE as "
+                               "one PDF, each problem starting a page")
+                    ->option_text("FILE");
+  texts.paper_option =
+      app.add_option("--paper", texts.paper,
+                     "the sheet's paper: letter (default) or a4")
+          ->option_text("letter|a4");
+  app.add_option("--project", line.sheet_fields.project,
+                 "the project named in the sheet's header")
+      ->option_text("TEXT");
+  app.add_option("--job", line.sheet_fields.job,
+                 "the job number in the sheet's header")
+      ->option_text("TEXT");
+  app.add_option("--by", line.sheet_fields.by,
+                 "who calculated, in the sheet's header")
+      ->option_text("NAME");
+  app.add_option("--checked-by", line.sheet_fields.checked_by,
+                 "who checked, in the sheet's header")
+      ->option_text("NAME");
+  app.add_option("--revision", line.sheet_fields.revision,
+                 "the revision in the sheet's header")
+      ->option_text("TEXT");
+}
+
+// Reads the sheet's options into `line`, or says why they are refused.
+std::optional<ParsedCommandLine> read_sheet_options(const OptionTexts& texts,
+                                                    CommandLine& line) {
+  if (texts.sheet->count() > 0 && line.sheet.empty()) {
+    return usage_error("--sheet: the FILE name is empty");
+  }
+  if (texts.paper_option->count() > 0) {
+    std::string lower = texts.paper;
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (lower == "letter") {
+      line.paper = wedge::sheet::Paper::Letter;
+    } else if (lower == "a4") {
+      line.paper = wedge::sheet::Paper::A4;
+    } else {
+      return usage_error("--paper: " + in_quotes(texts.paper) +
+                         " is neither letter nor a4");
+    }
+  }
+  return std::nullopt;
+}
 
 // Adds the options and INPUT to `app`, writing into `line` and `texts`.
 void add_options(CLI::App& app, CommandLine& line, OptionTexts& texts) {
@@ -261,6 +314,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine line;
   OptionTexts texts;
   add_options(app, line, texts);
+  add_sheet_options(app, line, texts);
   std::ostringstream out;
   std::ostringstream err;
   // CLI11 reports the end of parsing (help, version, a usage error) by an
@@ -273,6 +327,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     return usage_error(e.what());
   }
   if (std::optional<ParsedCommandLine> refused = read_options(texts, line)) {
+    return *refused;
+  }
+  if (std::optional<ParsedCommandLine> refused =
+          read_sheet_options(texts, line)) {
     return *refused;
   }
   return {line, "", false, 0};

@@ -1,7 +1,9 @@
 // The command line of wedge-check:
 //
 //   wedge-check [--csv FILE] [--svg DIR] [--tolerance PERCENT]
-//               [--units us|si] [--titles] INPUT...
+//               [--units us|si] [--titles] [--sheet FILE.pdf]
+//               [--paper letter|a4] [--project TEXT] [--job TEXT]
+//               [--by NAME] [--checked-by NAME] [--revision TEXT] INPUT...
 //   wedge-check [options] --values "YC XG YG GAMMA PHI BETA WSC"
 //   wedge-check --help | --version
 //
@@ -16,6 +18,7 @@
 
 #include "check/flag_guide.h"
 #include "check/unit_system.h"
+#include "sheet/sheet_document.h"
 #include "solver/wedge_solver.h"
 
 namespace wedge::check {
@@ -31,6 +34,11 @@ struct CommandLine {
   double tolerance = kDefaultTolerance;   // --tolerance PERCENT
   UnitSystem units = UnitSystem::Us;      // --units
   bool titles = false;                    // --titles
+  std::string sheet;                      // --sheet FILE, or ""
+  wedge::sheet::Paper paper = wedge::sheet::Paper::Letter;  // --paper
+  // --project, --job, --by, --checked-by, --revision; the date is the
+  // run's.
+  wedge::sheet::HeaderFields sheet_fields;
 };
 
 // The outcome of parsing: a command line to run, or a text to print and

@@ -37,6 +37,7 @@ void check_problem(const InputRun& run, std::string_view file,
     run.outputs.drawing(index, number,
                         svg_drawing({file, number, title, p, o, units}));
   }
+  if (run.sheet) run.sheet->problem({file, number, title, p, o, units});
 }
 
 }  // namespace
@@ -78,6 +79,7 @@ void check_values(const InputRun& run, std::size_t index) {
     ++run.tally.failed_inputs;
     return;
   }
+  if (run.sheet) run.sheet->begin_input(std::string(kValuesName), -1);
   check_problem(run, kValuesName, index, 1, "", *run.line.values, 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "check/posix/command_line.h"
 #include "check/posix/run_outputs.h"
+#include "check/posix/run_sheet.h"
 
 namespace wedge::check {
 
@@ -18,6 +19,7 @@ struct InputRun {
   const CommandLine& line;
   RunOutputs& outputs;
   RunTally& tally;
+  RunSheet* sheet = nullptr;  // the calculation sheet, where asked for
 };
 
 // Checks every problem of the fixed-column file open on `fd`, input

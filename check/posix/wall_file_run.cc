@@ -43,10 +43,11 @@ int read_to_end(int fd, std::string& text) {
   }
 }
 
-// Checks wall `number` of `file`, input `index`, labelled by `units`.
+// Checks wall `number` of `file`, input `index`, labelled by `units`, of
+// the wall file `wall_file`.
 void check_wall(const InputRun& run, std::size_t index, std::string_view file,
                 int number, const WallEntry& entry, const WallTable& table,
-                const UnitLabels& units) {
+                const UnitLabels& units, const WallFile& wall_file) {
   const solver::WallAnalysis a = solver::analyse(entry.wall);
   const Flags flags = wall_flags(entry.wall, a);
   ++run.tally.problems;
@@ -62,6 +63,9 @@ void check_wall(const InputRun& run, std::size_t index, std::string_view file,
     run.outputs.drawing(index, number,
                         svg_wall_drawing({file, number, entry.title, entry.wall,
                                           a, units, names}));
+  }
+  if (run.sheet) {
+    run.sheet->wall(number, entry, a, flags, wall_file.units, wall_file.sheet);
   }
 }
 
@@ -79,6 +83,7 @@ void check_wall_file(const InputRun& run, std::size_t index,
     ++run.tally.failed_inputs;
     return;
   }
+  if (run.sheet) run.sheet->input_bytes(text);
   const WallFile file = read_wall_file(text);
   const UnitLabels& units = labels_of(file.units);
   if (!run.outputs.begin(name, InputKind::Wall, units)) {
@@ -88,7 +93,7 @@ void check_wall_file(const InputRun& run, std::size_t index,
   const WallTable table(run.outputs.file_width(), units, run.line.titles);
   int number = 0;
   for (const WallEntry& entry : file.walls) {
-    check_wall(run, index, name, ++number, entry, table, units);
+    check_wall(run, index, name, ++number, entry, table, units, file);
     if (stop_requested()) return;
   }
   if (file.error) {

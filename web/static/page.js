@@ -25,6 +25,10 @@
   const $ = (id) => document.getElementById(id);
   let reportUrl = null;
   let drawingUrl = null;
+  // The form as last solved, which the calculation sheet is of.
+  let solvedForm = null;
+  let sheetNumber = 0;
+  let sheetUrls = [];
 
   function localClock() {
     const d = new Date();
@@ -150,9 +154,10 @@
     if (!solver) return;
     solveNumber += 1;
     solveUnits = chosenUnits();
-    solver.postMessage({type: "solve", number: solveNumber,
-                        fields: kNames.map((name) => $("v-" + name).value),
-                        units: solveUnits, title: $("title").value, clock: localClock()});
+    solvedForm = {fields: kNames.map((name) => $("v-" + name).value), units: solveUnits,
+                  title: $("title").value};
+    solver.postMessage({type: "solve", number: solveNumber, fields: solvedForm.fields,
+                        units: solveUnits, title: solvedForm.title, clock: localClock()});
   }
 
   function onSolved(message) {
@@ -189,6 +194,8 @@
 
   function showAnswer(answer, reportName) {
     hideResults();
+    clearSheet();
+    $("sheet-status").textContent = "";
     // The values solved beside the fields, in the program's units, where
     // they are not the ones typed.
     const byDefault = answer.default_problem === true;
@@ -777,6 +784,72 @@
     reportNote: "",  // the downloads' note of a fixed-column run
   };
 
+  // Asks the core for the calculation sheet of the problem solved.
+  function makeSheet() {
+    if (!solver || !solvedForm) return;
+    sheetNumber += 1;
+    $("sheet-status").textContent = "Making the sheet\u2026";
+    solver.postMessage({type: "sheet", number: sheetNumber, fields: solvedForm.fields,
+                        units: solvedForm.units, title: solvedForm.title, clock: localClock(),
+                        paper: $("sheet-paper").value,
+                        header: {project: $("sheet-project").value, job: $("sheet-job").value,
+                                 by: $("sheet-by").value,
+                                 checked_by: $("sheet-checked-by").value,
+                                 revision: $("sheet-revision").value}});
+  }
+
+  function clearSheet() {
+    for (const url of sheetUrls) URL.revokeObjectURL(url);
+    sheetUrls = [];
+    $("sheet-pages").textContent = "";
+    $("sheet-pages").hidden = true;
+    $("sheet-downloads").textContent = "";
+    $("sheet-downloads").hidden = true;
+    $("sheet-print").hidden = true;
+    delete document.body.dataset.sheet;
+  }
+
+  // Shows the sheet's pages, each as the SVG the core wrote: for print, and
+  // each for download as it is.
+  function onSheet(message) {
+    if (message.number !== sheetNumber) return;
+    clearSheet();
+    let answer;
+    try {
+      answer = JSON.parse(message.answer);
+    } catch (e) {
+      $("sheet-status").textContent = "The sheet could not be made: " + given(message.reason);
+      return;
+    }
+    if (answer.error) {
+      $("sheet-status").textContent = "The sheet could not be made: " + given(answer.error);
+      return;
+    }
+    const pages = answer.pages || [];
+    $("sheet-pages").dataset.paper = $("sheet-paper").value === "a4" ? "a4" : "letter";
+    pages.forEach((svg, i) => {
+      const page = document.createElement("div");
+      page.className = "sheet-page";
+      page.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, "");
+      $("sheet-pages").appendChild(page);
+      const url = URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"}));
+      sheetUrls.push(url);
+      const item = document.createElement("li");
+      const link = document.createElement("a");
+      link.href = url;
+      link.download = "sheet-" + (i + 1) + ".svg";
+      link.textContent = "Page " + (i + 1) + " as SVG";
+      item.appendChild(link);
+      $("sheet-downloads").appendChild(item);
+    });
+    $("sheet-pages").hidden = false;
+    $("sheet-downloads").hidden = false;
+    $("sheet-print").hidden = false;
+    document.body.dataset.sheet = "shown";
+    $("sheet-status").textContent = pages.length + " pages, shown below the page; printing " +
+        "the page now prints them.";
+  }
+
   function revokeFileUrls() {
     if (fileRun.reportUrl) URL.revokeObjectURL(fileRun.reportUrl);
     if (fileRun.csvUrl) URL.revokeObjectURL(fileRun.csvUrl);
@@ -1188,6 +1261,8 @@
       event.returnValue = "";
     });
     $("file-input").addEventListener("change", startFile);
+    $("sheet-make").addEventListener("click", makeSheet);
+    $("sheet-print").addEventListener("click", () => window.print());
     $("file-stop").addEventListener("click", stopFile);
     $("only-flagged").addEventListener("change", () => {
       fileRun.page = 0;
@@ -1226,6 +1301,8 @@
         onWallOpened(message);
       } else if (message.type === "wall-drawn") {
         onFileWallDrawn(message);
+      } else if (message.type === "sheet") {
+        onSheet(message);
       } else if (message.type === "failed") {
         setStatus("The solver could not be started: " + given(message.reason), "error");
       }

@@ -299,6 +299,17 @@ onmessage = (event) => {
     });
     return;
   }
+  if (message.type === "sheet") {
+    core.then((module) => {
+      const answer = module.formSheet(message.fields, message.units, message.title,
+                                      message.clock, message.header, message.paper);
+      postMessage({type: "sheet", number: message.number, answer: answer});
+    }).catch((error) => {
+      postMessage({type: "sheet", number: message.number, answer: "",
+                   reason: String(error && error.message ? error.message : error)});
+    });
+    return;
+  }
   const {file, units, clock, outputs} = message;
   solveFile(file, units, clock, outputs).catch((error) => {
     postMessage({type: "failed", reason: String(error && error.message ? error.message : error)});

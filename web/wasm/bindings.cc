@@ -1,9 +1,10 @@
 // The page's entry points into the core, bound for JavaScript: solveForm for
-// one problem typed in the form, FileRun for a file of problems, and
-// solveWalls, wallDrawing, wallFormFields and isWallFile for wall files (the
-// wall form's wall is the text of one). Texts come in as JavaScript strings
-// and go back as JSON; the bytes of a file go both ways as Uint8Arrays. No
-// number is computed here.
+// one problem typed in the form, formSheet for its calculation sheet,
+// FileRun for a file of problems, and solveWalls, wallDrawing,
+// wallFormFields and isWallFile for wall files (the wall form's wall is the
+// text of one). Texts come in as JavaScript strings and go back as JSON;
+// the bytes of a file go both ways as Uint8Arrays. No number is computed
+// here.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -13,7 +14,9 @@
 
 #include "web/file_run.h"
 #include "web/page_answers.h"
+#include "web/page_sheet.h"
 #include "web/wall_answers.h"
+#include "wedge/build_facts.h"
 
 namespace wedge::web {
 
@@ -58,6 +61,29 @@ bool is_wall_file_js(const std::string& name, const std::string& head) {
   return is_wall_file_named(name, head);
 }
 
+// `header` is an object of strings: project, job, by, checked_by, revision;
+// `paper` "a4" or, for anything else, Letter.
+std::string form_sheet_js(const val& fields, const std::string& units,
+                          const std::string& title, const val& clock,
+                          const val& header, const std::string& paper) {
+  auto field = [&](const char* name) {
+    const val v = header[name];
+    return v.isString() ? v.as<std::string>() : std::string();
+  };
+  const sheet::HeaderFields fields_of_header{
+      field("project"),    field("job"),      field("by"),
+      field("checked_by"), field("revision"), ""};
+  const sheet::BuildFacts build{
+      std::string("wedge-check ") + check::kVersion,
+      check::kSourceCommit,
+      {check::kPublishedCases, check::kPublishedWithin, check::kClosedForms,
+       check::kClosedWithin}};
+  return form_sheet(emscripten::vecFromJSArray<std::string>(fields),
+                    units_of(units), title, clock_of(clock), fields_of_header,
+                    paper == "a4" ? sheet::Paper::A4 : sheet::Paper::Letter,
+                    build);
+}
+
 // A copy of `bytes` as a Uint8Array that JavaScript owns.
 val byte_array(const std::string& bytes) {
   return val::global("Uint8Array")
@@ -87,6 +113,7 @@ class FileRunJs {
 
 EMSCRIPTEN_BINDINGS(wedge) {
   emscripten::function("solveForm", &solve_form_js);
+  emscripten::function("formSheet", &form_sheet_js);
   emscripten::function("valueLabels", &value_labels_json);
   emscripten::function("solveWalls", &solve_walls_js);
   emscripten::function("wallDrawing", &wall_drawing_js);

@@ -1,0 +1,31 @@
+// The part of a calculation sheet for one wall of a wall file: its program
+// facts, its inputs with a sketch, the method with the critical plane's
+// numbers, the results with what to design with and a verdict on each
+// flag, and its figures. Portable.
+
+#pragma once
+
+#include <string_view>
+
+#include "check/second_opinion.h"
+#include "check/unit_system.h"
+#include "sheet/problem_sheet.h"
+#include "solver/general_wall.h"
+
+namespace wedge::sheet {
+
+// One wall as its part reads it. Borrows everything.
+struct WallItem {
+  std::string_view file;
+  int number = 0;  // from 1
+  std::string_view title;
+  const solver::Wall& wall;
+  const solver::WallAnalysis& analysis;  // analyse(wall)
+  const check::Flags& flags;             // wall_flags(wall, analysis)
+  check::UnitSystem units;               // the wall file's
+};
+
+SheetPart wall_part(const WallItem& item, const InputFacts& input,
+                    const RunFacts& run);
+
+}  // namespace wedge::sheet

@@ -1,0 +1,182 @@
+// The layout of the calculation sheet's pages: whatever the blocks hold,
+// every text stays inside the page's margins, a word too long for a line is
+// broken and not lost, and the cover's index points at the sheet on which
+// each part starts.
+
+#include "sheet/sheet_document.h"
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "drawing/drawing_text.h"
+#include "sheet/problem_sheet.h"
+
+namespace wedge::sheet {
+namespace {
+
+constexpr double kMargin = 36.0;
+
+struct PlacedText {
+  double x, y, size;
+  std::string text;
+};
+
+std::string unescaped(std::string s) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"&lt;", "<"},
+        {"&gt;", ">"},
+        {"&quot;", "\""},
+        {"&amp;", "&"}}) {
+    for (std::size_t at = s.find(from); at != std::string::npos;
+         at = s.find(from, at + to.size())) {
+      s.replace(at, from.size(), to);
+    }
+  }
+  return s;
+}
+
+// The texts of a page outside its figures, and the figures' boxes.
+std::vector<PlacedText> texts_of(const std::string& page,
+                                 std::vector<check::Box>& figures) {
+  static const std::regex figure(
+      R"re(<svg x="([-0-9.]+)" y="([-0-9.]+)" width="([-0-9.]+)" height="([-0-9.]+)"[^]*?</svg>\n)re");
+  static const std::regex text(
+      R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" font-size="([-0-9.]+)"[^>]*>([^<]*)</text>)re");
+  std::string rest;
+  std::size_t last = 0;
+  for (std::sregex_iterator m(page.begin(), page.end(), figure), end; m != end;
+       ++m) {
+    const double x = std::stod((*m)[1]), y = std::stod((*m)[2]);
+    figures.push_back({x, y, x + std::stod((*m)[3]), y + std::stod((*m)[4])});
+    rest += page.substr(last, static_cast<std::size_t>(m->position()) - last);
+    last = static_cast<std::size_t>(m->position() + m->length());
+  }
+  rest += page.substr(last);
+  std::vector<PlacedText> out;
+  for (std::sregex_iterator m(rest.begin(), rest.end(), text), end; m != end;
+       ++m) {
+    out.push_back({std::stod((*m)[1]), std::stod((*m)[2]), std::stod((*m)[3]),
+                   unescaped((*m)[4])});
+  }
+  return out;
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+SheetPart extreme_part() {
+  const std::string word = repeated("Unbreakable", 60);
+  const std::string wide = repeated("\xe6\x93\x81\xe5\xa3\x81 ", 80);
+  SheetPart part;
+  part.element = "Element " + repeated("with a very long title ", 20);
+  part.blocks.push_back(Heading{"Heading " + word});
+  part.blocks.push_back(Paragraph{"Before " + word + " after " + wide});
+  Table table;
+  table.rows.push_back({"Name", "Value", "Unit", "What"});
+  for (int i = 0; i < 90; ++i) {
+    table.rows.push_back({word, "1.2345678901234567", wide, word + " " + word});
+  }
+  part.blocks.push_back(table);
+  part.blocks.push_back(Verdict{"headline " + word, "text " + wide, true});
+  part.blocks.push_back(
+      Listing{std::vector<std::string>(150, repeated("THETA= 1.0 ", 30))});
+  return part;
+}
+
+TEST(SheetPages, EveryTextStaysInsideTheMarginsOnBothPapers) {
+  for (const Paper paper : {Paper::Letter, Paper::A4}) {
+    SCOPED_TRACE(paper == Paper::A4 ? "A4" : "Letter");
+    const PaperSize size = paper_size(paper);
+    HeaderFields fields{repeated("Project ", 30), repeated("J", 80),
+                        repeated("By ", 40),      repeated("Checker ", 20),
+                        repeated("R", 60),        "2027-01-02"};
+    const std::vector<std::string> pages =
+        sheet_pages({extreme_part()}, fields, paper);
+    ASSERT_GT(pages.size(), 3u);
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+      SCOPED_TRACE("page " + std::to_string(n + 1));
+      std::vector<check::Box> figures;
+      const std::vector<PlacedText> texts = texts_of(pages[n], figures);
+      ASSERT_FALSE(texts.empty());
+      bool numbered = false;
+      for (const PlacedText& t : texts) {
+        const double width = static_cast<double>(check::columns(t.text)) *
+                             t.size * check::kColumnWidth;
+        EXPECT_GE(t.x, kMargin - 1e-9) << t.text;
+        EXPECT_LE(t.x + width, size.width - kMargin + 1e-6) << t.text;
+        EXPECT_GE(t.y - t.size, kMargin - 1e-9) << t.text;
+        EXPECT_LE(t.y, size.height - kMargin + 1e-9) << t.text;
+        numbered = numbered || t.text == "sheet " + std::to_string(n + 1) +
+                                             " of " +
+                                             std::to_string(pages.size());
+      }
+      EXPECT_TRUE(numbered);
+    }
+  }
+}
+
+TEST(SheetPages, AWordLongerThanTheLineIsBrokenWithNothingLost) {
+  const std::string word = repeated("0123456789", 40);
+  SheetPart part;
+  part.element = "E";
+  part.blocks.push_back(Paragraph{word});
+  const std::vector<std::string> pages =
+      sheet_pages({part}, HeaderFields{}, Paper::Letter);
+  ASSERT_EQ(pages.size(), 1u);
+  std::vector<check::Box> figures;
+  std::string joined;
+  int lines = 0;
+  for (const PlacedText& t : texts_of(pages[0], figures)) {
+    // The body's texts, below the header.
+    if (t.y > kMargin + 3 * 22.0 && t.text != "E") {
+      joined += t.text;
+      ++lines;
+    }
+  }
+  EXPECT_EQ(joined, word);
+  EXPECT_GT(lines, 1);
+}
+
+TEST(SheetPages, TheIndexPointsAtTheSheetEachPartStartsOn) {
+  // Parts of one to three pages, enough of them for an index longer than
+  // one page.
+  std::vector<SheetPart> parts;
+  for (int i = 0; i < 120; ++i) {
+    Listing lines;
+    lines.lines.assign(static_cast<std::size_t>(30 + i % 3 * 70), "x");
+    parts.emplace_back();
+    parts.back().element = "Part-" + std::to_string(i);
+    parts.back().blocks.emplace_back(std::move(lines));
+  }
+  RunFacts run;
+  run.program = "wedge-check";
+  const std::vector<SheetPart> all =
+      with_cover(run, {{"in.dat", "ab"}}, parts, Paper::Letter);
+  const std::vector<std::string> pages =
+      sheet_pages(all, HeaderFields{}, Paper::Letter);
+  // The index's rows: the sheet, then the element.
+  const std::regex row(R"re(>(\d+)</text>\n<text[^>]*>(Part-\d+)</text>)re");
+  int rows = 0;
+  for (const std::string& page : pages) {
+    if (page.find(">Cover and index<") == std::string::npos) continue;
+    for (std::sregex_iterator m(page.begin(), page.end(), row), end; m != end;
+         ++m) {
+      ++rows;
+      const std::size_t sheet = std::stoul((*m)[1]);
+      const std::string element = ">" + (*m)[2].str() + "<";
+      ASSERT_LE(sheet, pages.size());
+      EXPECT_NE(pages[sheet - 1].find(element), std::string::npos) << element;
+      EXPECT_EQ(pages[sheet - 2].find(element), std::string::npos) << element;
+    }
+  }
+  EXPECT_EQ(rows, 120);
+}
+
+}  // namespace
+}  // namespace wedge::sheet
