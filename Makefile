@@ -35,6 +35,7 @@ build-asan: setup
 # in build/web and nothing else there.
 web: setup
 	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	@rm -rf build/web-cmake/web/wasm/pages  # written anew: no page of an old list stays
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 	@rm -rf build/web && mkdir -p build/web
 	@cp build/web-cmake/web/wasm/wedge.js build/web-cmake/web/wasm/wedge.wasm build/web/

@@ -42,12 +42,12 @@ PAGE = """<!DOCTYPE html>
 def compact_svg(svg):
     """The figure as the page ships it: without its lines' indentation, and
     with the numbers inside its tags (coordinates, sizes, widths) rounded to
-    2 decimals, a hundredth of a point, which no screen shows. Its texts,
+    1 decimal, a tenth of a point, a seventh of a screen's pixel. Its texts,
     between the tags, stay as they are."""
-    number = re.compile(r"(?<![\w#.])-?\d+\.\d{3,}")
+    number = re.compile(r"(?<![\w#.])-?\d+\.\d{2,}")
 
     def rounded(match):
-        text = f"{float(match.group(0)):.2f}".rstrip("0").rstrip(".")
+        text = f"{float(match.group(0)):.1f}".rstrip("0").rstrip(".")
         return "0" if text in ("-0", "") else text
 
     svg = re.sub(r"\n[ \t]+", "\n", svg)
@@ -97,7 +97,9 @@ def convert(source, pages):
     body = re.sub(r'<a href="([^":#][^":]*)">(.*?)</a>', relink, body)
     # Alignment by class: the page's policy refuses style attributes, and a
     # long table repeats them thousands of times.
-    body = re.sub(r' style="text-align: (right|center|left);"', r' class="\1"', body)
+    body = re.sub(r' style="text-align: (right|center);"',
+                  lambda m: f" class={m.group(1)[0]}", body)
+    body = body.replace(' style="text-align: left;"', "")
     # A table wider than a phone scrolls sideways in a box of its own.
     body = body.replace("<table>", '<div class="table-scroll" tabindex="0"><table>')
     body = body.replace("</table>", "</table></div>")

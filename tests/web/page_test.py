@@ -1126,7 +1126,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.open_in_frame("help.html"))
         links = self.browser.evaluate("""[...document.getElementById("test-frame")
             .contentDocument.links].map((a) => a.getAttribute("href"))""")
-        for name in ("method", "verification", "web"):
+        for name in ("method", "verification"):
             with self.subTest(document=name):
                 self.assertIn(f"{name}.html", links)
                 with open(os.path.join(docs, f"{name}.md"), encoding="utf-8") as f:
