@@ -180,12 +180,13 @@ double ground_height(const Model& m, double x) {
   return y;
 }
 
-// Golden-section search for the top of the thrust on [a, b].
-Plane golden(const Model& m, double a, double b) {
+// Golden-section search for the top of the thrust on [a, b], to a bracket
+// `width` radians wide.
+Plane golden(const Model& m, double a, double b, double width) {
   constexpr double kRatio = 0.6180339887498949;
   double x1 = b - kRatio * (b - a), x2 = a + kRatio * (b - a);
   Plane f1 = plane_at(m, x1), f2 = plane_at(m, x2);
-  while (b - a > 1e-9) {
+  while (b - a > width) {
     if (f1.P < f2.P) {
       a = x1;
       x1 = x2;
@@ -209,6 +210,10 @@ Plane golden(const Model& m, double a, double b) {
 struct Pieces {
   bool all = true;
   std::int64_t only[2] = {-1, -1};
+  // The width of the bracket left around a top. Sought only for which
+  // candidate wins, a top is close enough at 1e-6 radian: its thrust is then
+  // a relative 1e-12 or so below the top, where candidates tie.
+  double width = 1e-9;
   bool wanted(std::int64_t piece, std::int64_t hi, std::int64_t lo) const {
     if (all) return true;
     for (const std::int64_t k : only) {
@@ -307,7 +312,7 @@ Plane largest(const Model& m, const Pieces& pieces = {}) {
       const bool over_after = j == kGrid + 1 || grid[j].P >= grid[j + 1].P;
       if (over_before && over_after && std::isfinite(grid[j].P)) {
         Plane top = golden(m, grid[std::min(j + 1, kGrid + 1)].rho,
-                           grid[std::max(j - 1, 0)].rho);
+                           grid[std::max(j - 1, 0)].rho, pieces.width);
         top.kind = piece;
         weigh(top);
       }
@@ -492,12 +497,12 @@ class HeightIntegral {
     constexpr int kGrid = 16;
     double estimate = 0.0;
     double z_before = 1e-6 * H;
-    Plane before = at(z_before, Pieces{});
+    Plane before = at(z_before, Pieces{true, {-1, -1}, kWhich});
     const std::int64_t kind_first = before.kind;
     double P_before = 0.0;
     for (int i = 1; i <= kGrid; ++i) {
       const double z = H * (static_cast<double>(i) / kGrid);
-      const Plane now = at(z, Pieces{});
+      const Plane now = at(z, Pieces{true, {-1, -1}, kWhich});
       find_corners(z_before, before.kind, z, now.kind, 0);
       estimate += 0.5 * (P_before + pah(now)) * (H / kGrid);
       z_before = z;
@@ -544,6 +549,9 @@ class HeightIntegral {
   // The halvings of a grid step made by full searches: a candidate that
   // wins only inside the last of them (H / 4096 wide) is left unseen.
   static constexpr int kFullHalvings = 8;
+  // The bracket of a top where only which candidate wins is sought: the
+  // grid, whose thrusts serve only for the tolerance, and the corners.
+  static constexpr double kWhich = 1e-6;
 
   // Where the winning candidate changes: `left` wins just below z, `right`
   // just above.
@@ -578,8 +586,9 @@ class HeightIntegral {
       corner_[corners_++] = {mid, kind_lo, kind_hi};
       return;
     }
-    const Pieces pieces =
-        halvings < kFullHalvings ? Pieces{} : Pieces{false, {kind_lo, kind_hi}};
+    const Pieces pieces = halvings < kFullHalvings
+                              ? Pieces{true, {-1, -1}, kWhich}
+                              : Pieces{false, {kind_lo, kind_hi}, kWhich};
     const std::int64_t kind_mid = at(mid, pieces).kind;
     find_corners(lo, kind_lo, mid, kind_mid, halvings + 1);
     find_corners(mid, kind_mid, hi, kind_hi, halvings + 1);
