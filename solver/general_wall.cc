@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "solver/largest_thrust.h"
@@ -397,7 +398,22 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
   const double kv = w.seismic.present ? w.seismic.kv : 0.0;
   if (!(kh >= 0.0 && kv > -1.0 && kv < 1.0)) return NoCheck::Seismic;
 
-  m = Model{};
+  // A fresh model that keeps the storage of the last one: P(z) makes one
+  // at every height.
+  Model fresh;
+  for (auto [to, from] : {std::pair{&fresh.area2, &m.area2},
+                          {&fresh.top, &m.top},
+                          {&fresh.strip_from, &m.strip_from},
+                          {&fresh.strip_to, &m.strip_to},
+                          {&fresh.strip_pressure, &m.strip_pressure},
+                          {&fresh.line_at, &m.line_at},
+                          {&fresh.line_load, &m.line_load}}) {
+    to->swap(*from);
+    to->clear();
+  }
+  fresh.pts.swap(m.pts);
+  fresh.pts.clear();
+  m = std::move(fresh);
   m.H = H;
   m.cos_phi = std::cos(phi);
   m.sin_phi = std::sin(phi);
