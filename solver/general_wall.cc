@@ -502,8 +502,10 @@ constexpr double kGaussWeights[4] = {
 // of the two candidates that meet there. Between corners one candidate wins,
 // so each P(z) there is the search over the breakpoints and that
 // candidate's pieces alone: the full search's value, bit for bit, wherever
-// the candidate still wins. Where a breakpoint beats it, or the part does
-// not converge, the full search is made after all.
+// the candidate still wins. The centre of every panel is searched in full;
+// where another candidate wins there, or a breakpoint beats the candidate
+// anywhere, or the part does not converge, the part is made of full
+// searches after all.
 class HeightIntegral {
  public:
   HeightIntegral(const Wall& w, double cos_omega)
@@ -545,7 +547,7 @@ class HeightIntegral {
       const int panels = panels_left_;
       double part = refine(from, to, kMaxDepth, kind);
       if (panels_left_ < 0 && kind >= 0) {
-        // The candidate did not win all through: the full search there.
+        // The candidate did not win all through: full searches there.
         panels_left_ = panels;
         part = refine(from, to, kMaxDepth, -1);
       }
@@ -565,6 +567,9 @@ class HeightIntegral {
   // The halvings of a grid step made by full searches: a candidate that
   // wins only inside the last of them (H / 4096 wide) is left unseen.
   static constexpr int kFullHalvings = 8;
+  // A candidate found winning unseen by more than this, relative, sends its
+  // part back to full searches (less is a tie, or a top's last bits).
+  static constexpr double kUnseen = 1e-10;
   // The bracket of a top where only which candidate wins is sought: the
   // grid, whose thrusts serve only for the tolerance, and the corners.
   static constexpr double kWhich = 1e-6;
@@ -614,7 +619,16 @@ class HeightIntegral {
     if (--panels_left_ < 0) return kNaN;
     const double half = 0.5 * (hi - lo);
     const double centre = lo + half;
-    const double mid = pah(at_kind(centre, kind));
+    // The centre of each panel by the full search: a candidate that wins
+    // there unseen sends the part back to full searches.
+    const Plane centre_plane = at(centre, Pieces{});
+    if (kind >= 0 && centre_plane.kind != kind &&
+        centre_plane.P - at_kind(centre, kind).P >
+            kUnseen * std::fabs(centre_plane.P)) {
+      panels_left_ = -1;
+      return kNaN;
+    }
+    const double mid = pah(centre_plane);
     double kronrod = kKronrodWeights[7] * mid;
     double gauss = kGaussWeights[3] * mid;
     for (int i = 0; i < 7; ++i) {
