@@ -499,13 +499,14 @@ constexpr double kGaussWeights[4] = {
 // candidate: a grid of full searches finds where the winner changes, and
 // bisection narrows each change to a corner, its first halvings by full
 // searches and the rest by searches over the breakpoints and the pieces
-// of the two candidates that meet there. Between corners one candidate wins,
-// so each P(z) there is the search over the breakpoints and that
-// candidate's pieces alone: the full search's value, bit for bit, wherever
-// the candidate still wins. The centre of every panel is searched in full;
-// where another candidate wins there, or a breakpoint beats the candidate
-// anywhere, or the part does not converge, the part is made of full
-// searches after all.
+// of the two candidates that meet there; full searches on both sides of
+// each corner confirm it, or the grid step is bisected by full searches.
+// Between corners one candidate wins, so each P(z) there is the search over the
+// breakpoints and that candidate's pieces alone: the full search's value, bit
+// for bit, wherever the candidate still wins. The centre of every panel is
+// searched in full; where another candidate wins there, or a breakpoint beats
+// the candidate anywhere, or the part does not converge, the part is made of
+// full searches after all.
 class HeightIntegral {
  public:
   HeightIntegral(const Wall& w, double cos_omega)
@@ -521,7 +522,15 @@ class HeightIntegral {
     for (int i = 1; i <= kGrid; ++i) {
       const double z = H * (static_cast<double>(i) / kGrid);
       const Plane now = at(z, Pieces{true, {-1, -1}, kWhich});
+      const int corners = corners_;
       find_corners(z_before, before.kind, z, now.kind, 0);
+      if (unconfirmed_) {  // that grid step's corners by full searches
+        corners_ = corners;
+        full_ = true;
+        find_corners(z_before, before.kind, z, now.kind, 0);
+        full_ = false;
+        unconfirmed_ = false;
+      }
       estimate += 0.5 * (P_before + pah(now)) * (H / kGrid);
       z_before = z;
       before = now;
@@ -604,10 +613,16 @@ class HeightIntegral {
     if (kind_lo == kind_hi || corners_ == kMaxCorners) return;
     const double mid = lo + 0.5 * (hi - lo);
     if (halvings == kCornerDepth) {
+      // A corner the smaller searches found is held to the full search on
+      // both sides: a third candidate may win up to it unseen.
+      if (!full_ && (at(lo, Pieces{true, {-1, -1}, kWhich}).kind != kind_lo ||
+                     at(hi, Pieces{true, {-1, -1}, kWhich}).kind != kind_hi)) {
+        unconfirmed_ = true;
+      }
       corner_[corners_++] = {mid, kind_lo, kind_hi};
       return;
     }
-    const Pieces pieces = halvings < kFullHalvings
+    const Pieces pieces = full_ || halvings < kFullHalvings
                               ? Pieces{true, {-1, -1}, kWhich}
                               : Pieces{false, {kind_lo, kind_hi}, kWhich};
     const std::int64_t kind_mid = at(mid, pieces).kind;
@@ -653,6 +668,8 @@ class HeightIntegral {
   Model model_;
   Corner corner_[kMaxCorners] = {};
   int corners_ = 0;
+  bool full_ = false;         // every halving by the full search
+  bool unconfirmed_ = false;  // a corner the full search did not confirm
   double tolerance_per_length_ = 0.0;
   int panels_left_ = 4000;
 };
