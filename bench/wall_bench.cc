@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <limits>
+#include <string>
 
 #include "solver/general_wall.h"
 #include "solver/largest_thrust.h"
@@ -143,6 +144,9 @@ void BM_MillionWalls(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
   state.counters["peak_kB_start"] = start;
   state.counters["peak_kB_end"] = end;
+  // The counters show three digits; the label, every kB.
+  state.SetLabel("peak kB " + std::to_string(static_cast<long>(start)) +
+                 " then " + std::to_string(static_cast<long>(end)));
   state.counters["walls"] = benchmark::Counter(
       static_cast<double>(kWalls) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
