@@ -104,7 +104,8 @@ Table input_table(const check::Drawing& d) {
   }};
 }
 
-void method(std::vector<Block>& out, const check::Drawing& d) {
+// The method in words: Coulomb's balance, wedge's own search, the degrees.
+void method_words(std::vector<Block>& out) {
   out.push_back(Heading{"3. Method"});
   out.push_back(Paragraph{
       "The active thrust is Coulomb's (1776). A plane through the heel A at "
@@ -130,73 +131,106 @@ void method(std::vector<Block>& out, const check::Drawing& d) {
   out.push_back(Paragraph{
       "Angles turn into radians by division by DPR = 57.29578 as in both "
       "programs. The governing plane, worked by hand:"});
+}
 
+// The wedge of the second opinion's plane at THETA, meeting the ground at B
+// (XB, YB), on the second opinion's own ground (C to G, level beyond, the
+// surcharge on the level part), and its force balance.
+struct WorkedWedge {
+  double theta, xb, yb;
+  bool beyond_g;         // B on the level ground beyond G
+  double area, load, w;  // the wedge's area, its surcharge, its weight
+  double s, cb, c;       // sin(THETA), cos(BETA), cos(THETA - BETA)
+  double pah;            // W s cb / c
+};
+
+WorkedWedge worked_wedge(const solver::PROBLEM& p, double theta, double xb) {
+  WorkedWedge k{};
+  k.theta = theta;
+  k.xb = xb;
+  k.beyond_g = xb > p.XG;
+  k.yb = k.beyond_g ? p.YG : p.YC + (p.YG - p.YC) * xb / p.XG;
+  std::vector<std::pair<double, double>> polygon{{0.0, 0.0}, {0.0, p.YC}};
+  if (k.beyond_g) polygon.emplace_back(p.XG, p.YG);
+  polygon.emplace_back(xb, k.yb);
+  double twice_area = 0.0;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const auto& [x0, y0] = polygon[i];
+    const auto& [x1, y1] = polygon[(i + 1) % polygon.size()];
+    twice_area += x0 * y1 - x1 * y0;
+  }
+  k.area = std::abs(twice_area) / 2;
+  k.load = k.beyond_g ? p.WSC * (xb - p.XG) : 0.0;
+  k.w = p.GAMMA * k.area + k.load;
+  k.s = std::sin(theta / DPR);
+  k.cb = std::cos(p.BETA / DPR);
+  k.c = std::cos((theta - p.BETA) / DPR);
+  k.pah = k.w * k.s * k.cb / k.c;
+  return k;
+}
+
+Table worked_wedge_table(const WorkedWedge& k, const check::Drawing& d) {
   const solver::PROBLEM& p = d.problem;
   const check::SecondOpinion& o = d.opinion;
   const std::string deg(d.units.angle), len(d.units.length),
       thrust(d.units.thrust), moment(d.units.moment);
+  const std::string corners = k.beyond_g ? "A C G B" : "A C B";
+  return Table{{
+      {"Largest thrust", "Value", "Worked"},
+      {"THETA", worked(k.theta) + " " + deg, "the plane above the PHI line"},
+      {"RHO", worked(p.PHI + k.theta) + " " + deg, "PHI + THETA"},
+      {"B", std::string("(") + worked(k.xb) + ", " + worked(k.yb) + ") " + len,
+       "where the plane meets the ground"},
+      {"area", worked(k.area) + " " + len + "2",
+       "of the wedge " + corners + ", A the heel (0, 0), C (0, YC)" +
+           (k.beyond_g ? ", G (XG, YG)" : "")},
+      {"soil", worked(p.GAMMA * k.area) + " " + thrust,
+       "GAMMA x area = " + worked(p.GAMMA) + " x " + worked(k.area)},
+      {"surcharge", worked(k.load) + " " + thrust,
+       k.beyond_g
+           ? "WSC x (XB - XG) = " + worked(p.WSC) + " x " + worked(k.xb - p.XG)
+           : std::string("none: B is before G")},
+      {"W", worked(k.w) + " " + thrust, "soil + surcharge"},
+      {"sin(RHO - PHI)", worked(k.s), "sin(THETA)"},
+      {"cos(BETA)", worked(k.cb), ""},
+      {"cos(RHO - PHI - BETA)", worked(k.c), "cos(THETA - BETA)"},
+      {"PAH", worked(k.pah) + " " + thrust,
+       "W x " + worked(k.s) + " x " + worked(k.cb) + " / " + worked(k.c)},
+      {"MAX_PAH", worked(o.largest.PAH) + " " + thrust,
+       "wedge-check's largest thrust, the same plane"},
+      {"ARM", worked(o.ARM) + " " + len, "height of its resultant"},
+      {"MAX_MOT", worked(o.MAX_MOT) + " " + moment,
+       worked(o.largest.PAH) + " x " + worked(o.ARM)},
+  }};
+}
+
+// The second opinion's governing plane worked by hand: the wedge on its
+// ground, its weight, the balance giving the thrust.
+void largest_plane_worked(std::vector<Block>& out, const check::Drawing& d) {
+  const check::SecondOpinion& o = d.opinion;
   const double xb = o.largest.XB;
   if (std::isfinite(o.largest.THETA) && o.largest.THETA > 0.0 &&
       std::isfinite(xb) && xb > 0.0) {
-    const double theta = o.largest.THETA;
-    // The wedge on the second opinion's ground: C to G, level beyond, the
-    // surcharge on the level part. B lies on that ground at XB.
-    const bool beyond_g = xb > p.XG;
-    const double yb = beyond_g ? p.YG : p.YC + (p.YG - p.YC) * xb / p.XG;
-    std::vector<std::pair<double, double>> polygon{{0.0, 0.0}, {0.0, p.YC}};
-    if (beyond_g) polygon.emplace_back(p.XG, p.YG);
-    polygon.emplace_back(xb, yb);
-    double twice_area = 0.0;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-      const auto& [x0, y0] = polygon[i];
-      const auto& [x1, y1] = polygon[(i + 1) % polygon.size()];
-      twice_area += x0 * y1 - x1 * y0;
-    }
-    const double area = std::abs(twice_area) / 2;
-    const double load = beyond_g ? p.WSC * (xb - p.XG) : 0.0;
-    const double w = p.GAMMA * area + load;
-    const double s = std::sin(theta / DPR);
-    const double cb = std::cos(p.BETA / DPR);
-    const double c = std::cos((theta - p.BETA) / DPR);
-    const double pah = w * s * cb / c;
-    const std::string corners = beyond_g ? "A C G B" : "A C B";
-    out.push_back(Table{{
-        {"Largest thrust", "Value", "Worked"},
-        {"THETA", worked(theta) + " " + deg, "the plane above the PHI line"},
-        {"RHO", worked(p.PHI + theta) + " " + deg, "PHI + THETA"},
-        {"B", std::string("(") + worked(xb) + ", " + worked(yb) + ") " + len,
-         "where the plane meets the ground"},
-        {"area", worked(area) + " " + len + "2",
-         "of the wedge " + corners + ", A the heel (0, 0), C (0, YC)" +
-             (beyond_g ? ", G (XG, YG)" : "")},
-        {"soil", worked(p.GAMMA * area) + " " + thrust,
-         "GAMMA x area = " + worked(p.GAMMA) + " x " + worked(area)},
-        {"surcharge", worked(load) + " " + thrust,
-         beyond_g
-             ? "WSC x (XB - XG) = " + worked(p.WSC) + " x " + worked(xb - p.XG)
-             : std::string("none: B is before G")},
-        {"W", worked(w) + " " + thrust, "soil + surcharge"},
-        {"sin(RHO - PHI)", worked(s), "sin(THETA)"},
-        {"cos(BETA)", worked(cb), ""},
-        {"cos(RHO - PHI - BETA)", worked(c), "cos(THETA - BETA)"},
-        {"PAH", worked(pah) + " " + thrust,
-         "W x " + worked(s) + " x " + worked(cb) + " / " + worked(c)},
-        {"MAX_PAH", worked(o.largest.PAH) + " " + thrust,
-         "wedge-check's largest thrust, the same plane"},
-        {"ARM", worked(o.ARM) + " " + len, "height of its resultant"},
-        {"MAX_MOT", worked(o.MAX_MOT) + " " + moment,
-         worked(o.largest.PAH) + " x " + worked(o.ARM)},
-    }});
-  } else {
-    out.push_back(Paragraph{
-        "No plane through the heel cuts off a wedge of its own here (" +
-        (std::isfinite(o.largest.PAH)
-             ? std::string("the largest thrust is a limit, of the PHI line "
-                           "or of the vertical, or no plane cuts off any "
-                           "weight")
-             : check::no_thrust_reason(p)) +
-        "), so there is no governing plane to work."});
+    out.push_back(
+        worked_wedge_table(worked_wedge(d.problem, o.largest.THETA, xb), d));
+    return;
   }
+  out.push_back(Paragraph{
+      "No plane through the heel cuts off a wedge of its own here (" +
+      (std::isfinite(o.largest.PAH)
+           ? std::string("the largest thrust is a limit, of the PHI line "
+                         "or of the vertical, or no plane cuts off any "
+                         "weight")
+           : check::no_thrust_reason(d.problem)) +
+      "), so there is no governing plane to work."});
+}
+
+// wedge's own converged plane with its weights and its PAH.
+void wedge_plane_worked(std::vector<Block>& out, const check::Drawing& d) {
+  const solver::PROBLEM& p = d.problem;
+  const check::SecondOpinion& o = d.opinion;
+  const std::string deg(d.units.angle), len(d.units.length),
+      thrust(d.units.thrust), moment(d.units.moment);
   if (o.converged) {
     const solver::TRIAL& t = *o.converged;
     const double bd = std::hypot(t.XB - t.XD, t.YB - t.YD);
@@ -221,6 +255,12 @@ void method(std::vector<Block>& out, const check::Drawing& d) {
         "wedge's search ended at its bound without converging: wedge gives "
         "no PAH and no MOT."});
   }
+}
+
+void method(std::vector<Block>& out, const check::Drawing& d) {
+  method_words(out);
+  largest_plane_worked(out, d);
+  wedge_plane_worked(out, d);
   out.push_back(references(false));
 }
 

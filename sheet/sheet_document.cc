@@ -55,6 +55,9 @@ std::string escaped(std::string_view clean) {
   return out;
 }
 
+// The blank columns after each column of a table.
+constexpr std::size_t kColumnGap = 2;
+
 // The columns of a monospaced line of `size` points that fit in `width`.
 std::size_t fit(double width, double size) {
   return static_cast<std::size_t>(
@@ -202,6 +205,12 @@ class Layout {
   }
 
   void operator()(const Table& t);
+  // The height of `row` in a table of columns `widths` wide.
+  double row_height(const std::vector<std::string>& row,
+                    const std::vector<std::size_t>& widths) const;
+  // Sets `row` from the current height on, bold as a heading or not.
+  void table_row(const std::vector<std::string>& row,
+                 const std::vector<std::size_t>& widths, bool heading);
   void operator()(const Figure& f);
 
   // Keeps the heading that comes next on one page with the figure after
@@ -252,17 +261,15 @@ class Layout {
   double y_ = 0.0;
 };
 
-void Layout::operator()(const Table& t) {
-  if (t.rows.empty()) return;
-  std::size_t columns = 0;
-  for (const auto& row : t.rows) columns = std::max(columns, row.size());
-  const double column = kTableSize * check::kColumnWidth;
-  const std::size_t total = fit(width(), kTableSize);
-  // Every column but the last as wide as its widest cell, up to a share of
-  // the line; the last takes what is left, and at least a quarter.
+// The widths, in columns of text, of a table of `columns` columns whose
+// cells are `rows`, on a line of `total` columns with a gap of kColumnGap
+// after each: every column but the last as wide as its widest cell, up to a
+// share of the line; the last takes what is left, and at least a quarter.
+std::vector<std::size_t> column_widths(
+    const std::vector<std::vector<std::string>>& rows, std::size_t columns,
+    std::size_t total) {
   std::vector<std::size_t> widths(columns, 1);
-  const std::size_t gap = 2;
-  for (const auto& row : t.rows) {
+  for (const auto& row : rows) {
     for (std::size_t c = 0; c < row.size(); ++c) {
       widths[c] =
           std::max(widths[c], check::columns(check::clean_text(row[c])));
@@ -271,7 +278,7 @@ void Layout::operator()(const Table& t) {
   std::size_t used = 0;
   for (std::size_t c = 0; c + 1 < columns; ++c) {
     widths[c] = std::min(widths[c], total * 2 / 5);
-    used += widths[c] + gap;
+    used += widths[c] + kColumnGap;
   }
   if (columns > 1 && used + total / 4 > total) {
     // The columns before the last give up room in proportion.
@@ -280,61 +287,78 @@ void Layout::operator()(const Table& t) {
     used = 0;
     for (std::size_t c = 0; c + 1 < columns; ++c) {
       widths[c] = std::max<std::size_t>(
-          3, static_cast<std::size_t>(static_cast<double>(widths[c] + gap) *
-                                      share) -
-                 gap);
-      used += widths[c] + gap;
+          3, static_cast<std::size_t>(
+                 static_cast<double>(widths[c] + kColumnGap) * share) -
+                 kColumnGap);
+      used += widths[c] + kColumnGap;
     }
   }
   widths[columns - 1] = std::max<std::size_t>(3, total - used);
+  return widths;
+}
 
+// The lines of each cell of `row`, wrapped to `widths`, and how many lines
+// the tallest cell has.
+std::pair<std::vector<std::vector<std::string>>, std::size_t> wrapped_cells(
+    const std::vector<std::string>& row,
+    const std::vector<std::size_t>& widths) {
+  std::vector<std::vector<std::string>> cells;
+  std::size_t most = 1;
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    cells.push_back(c < row.size() ? wrap(check::clean_text(row[c]), widths[c])
+                                   : std::vector<std::string>{""});
+    most = std::max(most, cells.back().size());
+  }
+  return {cells, most};
+}
+
+double Layout::row_height(const std::vector<std::string>& row,
+                          const std::vector<std::size_t>& widths) const {
+  return static_cast<double>(wrapped_cells(row, widths).second) * kTableSize *
+             kLeading +
+         kCellPad;
+}
+
+void Layout::table_row(const std::vector<std::string>& row,
+                       const std::vector<std::size_t>& widths, bool heading) {
   const double line = kTableSize * kLeading;
-  auto row_lines = [&](const std::vector<std::string>& row) {
-    std::vector<std::vector<std::string>> cells;
-    std::size_t most = 1;
-    for (std::size_t c = 0; c < columns; ++c) {
-      cells.push_back(c < row.size()
-                          ? wrap(check::clean_text(row[c]), widths[c])
-                          : std::vector<std::string>{""});
-      most = std::max(most, cells.back().size());
-    }
-    return std::make_pair(cells, most);
-  };
-  auto draw_row = [&](const std::vector<std::string>& row, bool heading) {
-    const auto [cells, most] = row_lines(row);
-    const double height = static_cast<double>(most) * line + kCellPad;
-    double x = left();
-    for (std::size_t c = 0; c < columns; ++c) {
-      double y = y_;
-      for (const std::string& l : cells[c]) {
-        y += line;
-        if (!l.empty()) {
-          add(text_element(x, y - 0.3 * kTableSize, kTableSize, l,
-                           heading ? "font-weight=\"bold\"" : ""));
-        }
+  const double column = kTableSize * check::kColumnWidth;
+  const auto [cells, most] = wrapped_cells(row, widths);
+  double x = left();
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    double y = y_;
+    for (const std::string& l : cells[c]) {
+      y += line;
+      if (!l.empty()) {
+        add(text_element(x, y - 0.3 * kTableSize, kTableSize, l,
+                         heading ? "font-weight=\"bold\"" : ""));
       }
-      x += static_cast<double>(widths[c] + gap) * column;
     }
-    y_ += height;
-    add(rule(left(), y_ - kCellPad / 2, left() + width(), kRuleColour,
-             heading ? 0.8 : 0.3));
+    x += static_cast<double>(widths[c] + kColumnGap) * column;
+  }
+  y_ += static_cast<double>(most) * line + kCellPad;
+  add(rule(left(), y_ - kCellPad / 2, left() + width(), kRuleColour,
+           heading ? 0.8 : 0.3));
+}
+
+void Layout::operator()(const Table& t) {
+  if (t.rows.empty()) return;
+  std::size_t columns = 0;
+  for (const auto& row : t.rows) columns = std::max(columns, row.size());
+  const std::vector<std::size_t> widths =
+      column_widths(t.rows, columns, fit(width(), kTableSize));
+  const auto height_of = [&](std::size_t r) {
+    return r < t.rows.size() ? row_height(t.rows[r], widths) : 0.0;
   };
-  const double head_height =
-      static_cast<double>(row_lines(t.rows[0]).second) * line + kCellPad;
-  auto height_of = [&](std::size_t r) {
-    return r < t.rows.size()
-               ? static_cast<double>(row_lines(t.rows[r]).second) * line +
-                     kCellPad
-               : 0.0;
-  };
-  need(head_height + height_of(1));
-  draw_row(t.rows[0], true);
+  // The heading stays with the first row, and comes again on every page.
+  need(height_of(0) + height_of(1));
+  table_row(t.rows[0], widths, true);
   for (std::size_t r = 1; r < t.rows.size(); ++r) {
     if (y_ + height_of(r) > bottom()) {
       new_page();
-      draw_row(t.rows[0], true);
+      table_row(t.rows[0], widths, true);
     }
-    draw_row(t.rows[r], false);
+    table_row(t.rows[r], widths, false);
   }
   y_ += 6.0;
 }

@@ -1249,7 +1249,8 @@
 
   // ---- start ------------------------------------------------------------
 
-  function start() {
+  // The controls of the page, listened to.
+  function listen() {
     $("problem-form").addEventListener("submit", solve);
     for (const radio of document.querySelectorAll('input[name="units"]')) {
       radio.addEventListener("change", onUnitsChanged);
@@ -1271,46 +1272,55 @@
     for (const which of ["first", "prev", "next", "last"]) {
       $("page-" + which).addEventListener("click", () => goToPage(which));
     }
-    showUnitLabels();
-    startWallForm();
-    fileRun.reportNote = $("file-report-units").textContent;
-    fileRun.errorsHeading = $("file-errors").querySelector("h3").textContent;
-    fileRun.errorsHint = $("file-errors").querySelector(".hint").textContent;
     $("wall-choice").addEventListener("change", drawFileWall);
     window.addEventListener("resize", showScrollCues);
+  }
 
+  // The solver's worker is ready: its names and labels, and the controls
+  // that wait for it.
+  function onReady(message) {
+    valueLabels = message.labels;
+    kNames = valueLabels.names;
+    showUnitLabels();
+    $("solve").disabled = false;
+    $("wall-solve").disabled = false;
+    $("w-open").disabled = false;
+    $("file-input").disabled = false;
+    setStatus("Ready.", "");
+    document.body.dataset.ready = "yes";
+    performance.mark("wedge-ready");
+  }
+
+  function startSolver() {
+    const handlers = {
+      "ready": onReady,
+      "solved": onSolved,
+      "walls-solved": onWallSolved,
+      "wall-opened": onWallOpened,
+      "wall-drawn": onFileWallDrawn,
+      "sheet": onSheet,
+      "failed": (message) =>
+        setStatus("The solver could not be started: " + given(message.reason), "error"),
+    };
     solver = new Worker("worker.js");
     solver.onmessage = (event) => {
-      const message = event.data;
-      if (message.type === "ready") {
-        valueLabels = message.labels;
-        kNames = valueLabels.names;
-        showUnitLabels();
-        $("solve").disabled = false;
-        $("wall-solve").disabled = false;
-        $("w-open").disabled = false;
-        $("file-input").disabled = false;
-        setStatus("Ready.", "");
-        document.body.dataset.ready = "yes";
-        performance.mark("wedge-ready");
-      } else if (message.type === "solved") {
-        onSolved(message);
-      } else if (message.type === "walls-solved") {
-        onWallSolved(message);
-      } else if (message.type === "wall-opened") {
-        onWallOpened(message);
-      } else if (message.type === "wall-drawn") {
-        onFileWallDrawn(message);
-      } else if (message.type === "sheet") {
-        onSheet(message);
-      } else if (message.type === "failed") {
-        setStatus("The solver could not be started: " + given(message.reason), "error");
-      }
+      const handler = handlers[event.data.type];
+      if (handler) handler(event.data);
     };
     solver.onerror = (event) => {
       setStatus("The solver could not be started: " + (event.message || "its worker stopped"),
                 "error");
     };
+  }
+
+  function start() {
+    listen();
+    showUnitLabels();
+    startWallForm();
+    fileRun.reportNote = $("file-report-units").textContent;
+    fileRun.errorsHeading = $("file-errors").querySelector("h3").textContent;
+    fileRun.errorsHint = $("file-errors").querySelector(".hint").textContent;
+    startSolver();
   }
 
   start();
