@@ -151,6 +151,56 @@ double page_x_within(const Panel& v, double x) {
   return std::clamp(v.page_x(x), v.box.left, v.box.right);
 }
 
+// Returns the page points on the ground under a strip from `from` to `to`
+// (horizontal places from the heel) where its arrows land: evenly spaced,
+// one each 16 page units or so, only those with room for an arrow above.
+std::vector<Point> strip_feet(const WallSheet& s, const Panel& v, double from,
+                              double to) {
+  const double left = std::max(page_x_within(v, from), v.box.left + 4.0);
+  const double right = std::min(page_x_within(v, to), v.box.right - 4.0);
+  std::vector<Point> feet;
+  if (left <= right && to >= v.x0 && from <= v.x1) {
+    const int count =
+        std::clamp(static_cast<int>((right - left) / 16.0), 1, 40);
+    for (int i = 0; i <= count; ++i) {
+      const double x = left + (right - left) * i / count;
+      const double y = v.page_y(s.ground_height(
+          v.x0 + (x - v.box.left) / v.box.width() * (v.x1 - v.x0)));
+      if (y >= v.box.top + 20.0 && y <= v.box.bottom) feet.push_back({x, y});
+    }
+  }
+  return feet;
+}
+
+// Draws the n-th strip's arrows down onto its feet, joined at their tails,
+// and labels it above them; feet is not empty.
+void draw_strip_arrows(const WallSheet& s, const Panel& v,
+                       const std::vector<Point>& feet, std::size_t n,
+                       const std::string& label) {
+  const double rise = 16.0 + 6.0 * static_cast<double>((n - 1) % 3);
+  s.canvas.open_group({"strip", kSurchargeStyle});
+  std::vector<Point> tails;
+  for (const Point& f : feet) {
+    s.canvas.arrow({f.x, f.y - rise}, f, {});
+    tails.push_back({f.x, f.y - rise});
+  }
+  if (tails.size() > 1) s.canvas.polyline(tails, {});
+  s.canvas.close_group();
+  double top = feet.front().y;
+  for (const Point& f : feet) {
+    s.canvas.keep_clear({f.x - 4.0, f.y - rise - 1.0, f.x + 4.0, f.y});
+    top = std::min(top, f.y - rise);
+  }
+  const double mid = (feet.front().x + feet.back().x) / 2.0;
+  s.canvas.label({{{mid, top - 5.0}, Anchor::Middle},
+                  {{feet.front().x, top - 5.0}, Anchor::Start},
+                  {{feet.back().x, top - 5.0}, Anchor::End},
+                  {{mid, top - 18.0}, Anchor::Middle},
+                  {{feet.front().x, top - 18.0}, Anchor::Start}},
+                 label, kLabelSize, {"strip-label", "fill=\"#7d3c98\""},
+                 {v.box.left, v.box.top - 24.0, v.box.right, v.box.bottom});
+}
+
 void draw_strips(const WallSheet& s, const Panel& v) {
   const std::string unit(s.u.pressure);
   std::size_t n = 0;
@@ -168,19 +218,7 @@ void draw_strips(const WallSheet& s, const Panel& v) {
       ++unnamed.not_drawn;
       continue;
     }
-    const double left = std::max(page_x_within(v, from), v.box.left + 4.0);
-    const double right = std::min(page_x_within(v, to), v.box.right - 4.0);
-    std::vector<Point> feet;
-    if (left <= right && to >= v.x0 && from <= v.x1) {
-      const int count =
-          std::clamp(static_cast<int>((right - left) / 16.0), 1, 40);
-      for (int i = 0; i <= count; ++i) {
-        const double x = left + (right - left) * i / count;
-        const double y = v.page_y(s.ground_height(
-            v.x0 + (x - v.box.left) / v.box.width() * (v.x1 - v.x0)));
-        if (y >= v.box.top + 20.0 && y <= v.box.bottom) feet.push_back({x, y});
-      }
-    }
+    const std::vector<Point> feet = strip_feet(s, v, from, to);
     const std::string where = "from " + input_text(strip.from) + " to " +
                               input_text(strip.to) + " " + s.ft + " from C";
     if (feet.empty()) {
@@ -191,29 +229,7 @@ void draw_strips(const WallSheet& s, const Panel& v) {
       }
       continue;
     }
-    const double rise = 16.0 + 6.0 * static_cast<double>((n - 1) % 3);
-    s.canvas.open_group({"strip", kSurchargeStyle});
-    std::vector<Point> tails;
-    for (const Point& f : feet) {
-      s.canvas.arrow({f.x, f.y - rise}, f, {});
-      tails.push_back({f.x, f.y - rise});
-    }
-    if (tails.size() > 1) s.canvas.polyline(tails, {});
-    s.canvas.close_group();
-    double top = feet.front().y;
-    for (const Point& f : feet) {
-      s.canvas.keep_clear({f.x - 4.0, f.y - rise - 1.0, f.x + 4.0, f.y});
-      top = std::min(top, f.y - rise);
-    }
-    const double mid = (feet.front().x + feet.back().x) / 2.0;
-    const std::string label = input_text(strip.pressure) + " " + unit;
-    s.canvas.label({{{mid, top - 5.0}, Anchor::Middle},
-                    {{feet.front().x, top - 5.0}, Anchor::Start},
-                    {{feet.back().x, top - 5.0}, Anchor::End},
-                    {{mid, top - 18.0}, Anchor::Middle},
-                    {{feet.front().x, top - 18.0}, Anchor::Start}},
-                   label, kLabelSize, {"strip-label", "fill=\"#7d3c98\""},
-                   {v.box.left, v.box.top - 24.0, v.box.right, v.box.bottom});
+    draw_strip_arrows(s, v, feet, n, input_text(strip.pressure) + " " + unit);
     if (n <= kLoadsNamed) {
       s.legend.arrows("strip", kSurchargeStyle, text + " " + where);
     } else {
@@ -315,15 +331,13 @@ void draw_thrust_arrow(const WallSheet& s, const Panel& v, Point tail,
                  {"thrust-label", filled(kLargestColour).attributes}, v.box);
 }
 
-void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
-  const std::optional<Point> B = s.critical_point();
-  if (!B) return;
-  const auto part = clip(v, {0.0, 0.0}, *B);
-  if (!part) return;
-  const Point a = v.page(part->first), b = v.page(part->second);
+// Draws the critical plane from a to b on the page, with B marked where
+// the panel shows it, its label, and its line in the legend.
+void draw_critical_plane(const WallSheet& s, const Panel& v, Point B, Point a,
+                         Point b) {
   s.canvas.line(a, b, {"critical-plane", kLargestStroke});
   s.canvas.keep_off(a, b);
-  if (v.shows(*B)) {
+  if (v.shows(B)) {
     s.canvas.circle(b, 3.0,
                     {"critical-point", filled(kLargestColour).attributes});
     s.canvas.label({{{b.x + 5, b.y + 14}, Anchor::Start},
@@ -344,59 +358,75 @@ void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
                  v.box);
   s.legend.line("critical-plane", kLargestStroke,
                 "critical plane: " + plane + " from the horizontal, B " +
-                    point_text(*B, s.ft) + " from A; MAX_P " +
+                    point_text(B, s.ft) + " from A; MAX_P " +
                     thrust_text(s, s.a.MAX_P) + ", MAX_PAH " +
                     thrust_text(s, s.a.MAX_PAH) + ", MAX_PAV " +
                     thrust_text(s, s.a.MAX_PAV));
+}
 
-  // The thrust on the back at ARM, along delta to the back's normal.
-  if (std::isfinite(s.a.ARM)) {
-    const double batter = s.w.batter * s.w.radians_per_degree;
-    const double omega = (s.delta() - s.w.batter) * s.w.radians_per_degree;
-    const Point head = v.page({s.a.ARM * std::tan(batter), s.a.ARM});
-    // As long an arrow as the panel holds, down to a short one.
-    std::optional<Point> tail;
-    for (const double length : {56.0, 40.0, 28.0, 18.0}) {
-      const Point t{head.x + length * std::cos(omega),
-                    head.y - length * std::sin(omega)};
-      if (!tail && v.box.contains(t) && v.box.contains(head)) tail = t;
-    }
-    const std::string text = "MAX_P " + thrust_text(s, s.a.MAX_P);
-    if (tail) draw_thrust_arrow(s, v, *tail, head, text);
-    s.legend.arrows(
-        "thrust", kThrustStyle,
-        "thrust on the back: " + text + " at ARM " + value_text(s.a.ARM, 4) +
-            " " + s.ft + " above A, " + "at delta " + input_text(s.delta()) +
-            deg + " to the back's normal; MAX_MOT " +
-            value_text(s.a.MAX_MOT, 4) + " " + std::string(s.u.moment));
+// The thrust on the back at ARM, along delta to the back's normal: the
+// arrow where the panel holds one, and its line in the legend.
+void draw_thrust_on_back(const WallSheet& s, const Panel& v) {
+  if (!std::isfinite(s.a.ARM)) return;
+  const double batter = s.w.batter * s.w.radians_per_degree;
+  const double omega = (s.delta() - s.w.batter) * s.w.radians_per_degree;
+  const Point head = v.page({s.a.ARM * std::tan(batter), s.a.ARM});
+  // As long an arrow as the panel holds, down to a short one.
+  std::optional<Point> tail;
+  for (const double length : {56.0, 40.0, 28.0, 18.0}) {
+    const Point t{head.x + length * std::cos(omega),
+                  head.y - length * std::sin(omega)};
+    if (!tail && v.box.contains(t) && v.box.contains(head)) tail = t;
   }
+  const std::string text = "MAX_P " + thrust_text(s, s.a.MAX_P);
+  if (tail) draw_thrust_arrow(s, v, *tail, head, text);
+  s.legend.arrows(
+      "thrust", kThrustStyle,
+      "thrust on the back: " + text + " at ARM " + value_text(s.a.ARM, 4) +
+          " " + s.ft + " above A, " + "at delta " + input_text(s.delta()) +
+          " " + std::string(s.u.angle) + " to the back's normal; MAX_MOT " +
+          value_text(s.a.MAX_MOT, 4) + " " + std::string(s.u.moment));
+}
 
-  // The seismic force on the wedge, at its centroid, toward the wall.
+// The seismic force on the wedge under the plane to B, at its centroid,
+// toward the wall: the arrow where the panel holds it, and its line in the
+// legend; nothing without a horizontal seismic coefficient.
+void draw_seismic_force(const WallSheet& s, const Panel& v, Point B) {
   const solver::SeismicLoad& q = s.w.seismic;
-  if (q.present && q.kh > 0.0) {
-    const WedgeForces f = wedge_forces(s, *B);
-    const Point at = v.page(f.centroid);
-    const std::string text = "kh W " + thrust_text(s, f.seismic);
-    const Point tail{at.x + 22.0, at.y}, head{at.x - 22.0, at.y};
-    if (std::isfinite(f.seismic) && v.box.contains(tail) &&
-        v.box.contains(head)) {
-      s.canvas.arrow(tail, head, {"seismic", kSeismicStyle});
-      s.canvas.keep_off(tail, head);
-      s.canvas.label({{{at.x, at.y - 7}, Anchor::Middle},
-                      {{at.x, at.y + 16}, Anchor::Middle},
-                      {{tail.x + 4, at.y + 4}, Anchor::Start},
-                      {{tail.x + 4, at.y - 9}, Anchor::Start},
-                      {{tail.x + 4, at.y + 17}, Anchor::Start}},
-                     text, kLabelSize,
-                     {"seismic-label", filled("#d35400").attributes}, v.box);
-    }
-    s.legend.arrows("seismic", kSeismicStyle,
-                    "seismic force on the wedge: " + text +
-                        " at its centroid, " + "kh " + input_text(q.kh) +
-                        ", kv " + input_text(q.kv) +
-                        (q.load_inertia ? ", loads shake with the soil"
-                                        : ", loads without inertia"));
+  if (!q.present || !(q.kh > 0.0)) return;
+  const WedgeForces f = wedge_forces(s, B);
+  const Point at = v.page(f.centroid);
+  const std::string text = "kh W " + thrust_text(s, f.seismic);
+  const Point tail{at.x + 22.0, at.y}, head{at.x - 22.0, at.y};
+  if (std::isfinite(f.seismic) && v.box.contains(tail) &&
+      v.box.contains(head)) {
+    s.canvas.arrow(tail, head, {"seismic", kSeismicStyle});
+    s.canvas.keep_off(tail, head);
+    s.canvas.label({{{at.x, at.y - 7}, Anchor::Middle},
+                    {{at.x, at.y + 16}, Anchor::Middle},
+                    {{tail.x + 4, at.y + 4}, Anchor::Start},
+                    {{tail.x + 4, at.y - 9}, Anchor::Start},
+                    {{tail.x + 4, at.y + 17}, Anchor::Start}},
+                   text, kLabelSize,
+                   {"seismic-label", filled("#d35400").attributes}, v.box);
   }
+  s.legend.arrows("seismic", kSeismicStyle,
+                  "seismic force on the wedge: " + text + " at its centroid, " +
+                      "kh " + input_text(q.kh) + ", kv " + input_text(q.kv) +
+                      (q.load_inertia ? ", loads shake with the soil"
+                                      : ", loads without inertia"));
+}
+
+// The critical plane, the thrust on the back and the seismic force;
+// nothing when there is no critical point or its plane is off the panel.
+void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
+  const std::optional<Point> B = s.critical_point();
+  if (!B) return;
+  const auto part = clip(v, {0.0, 0.0}, *B);
+  if (!part) return;
+  draw_critical_plane(s, v, *B, v.page(part->first), v.page(part->second));
+  draw_thrust_on_back(s, v);
+  draw_seismic_force(s, v, *B);
 }
 
 // A scale bar under the panel, a round length at most a third of its width.

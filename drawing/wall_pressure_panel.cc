@@ -124,6 +124,76 @@ void quote_values(const WallSheet& s, const Panel& v, const PressureDiagram& d,
   }
 }
 
+// Returns the panel of the pressure: the steps' range across (the water's
+// laid beside the soil's, and room for the labels), the wall's height up.
+Panel pressure_panel(const PressureDiagram& d, double H) {
+  double low = 0.0, high = 0.0;
+  for (std::size_t i = 0; i < d.step.size(); ++i) {
+    low = std::min(low, d.step[i]);
+    high = std::max({high, d.step[i], d.step[i] + d.water[i + 1]});
+  }
+  if (!(high > low)) high = low + 1.0;
+  return Panel{kPressureBox, low, high + 0.3 * (high - low), 0.0, H};
+}
+
+void label_pressure_axes(const WallSheet& s, const Panel& v) {
+  Canvas& c = s.canvas;
+  c.label({{{kPressureBox.left - 40, kAxisUnitY}, Anchor::Start}},
+          "height above heel, " + s.ft, kLabelSize, {});
+  c.label({{{(v.box.left + v.box.right) / 2, kAxisTitleY}, Anchor::Middle}},
+          "horizontal pressure, " + std::string(s.u.pressure), kLabelSize, {});
+}
+
+// The soil's pressure outline and, where there is water at the heel, the
+// water's beside it, each with its area in the legend.
+void draw_pressure_areas(const WallSheet& s, const Panel& v,
+                         const PressureDiagram& d) {
+  Canvas& c = s.canvas;
+  const double H = s.w.height;
+  std::vector<Point> soil;
+  for (const Point& q : soil_outline(d, H)) soil.push_back(v.page(q));
+  c.polygon(soil, {"soil-pressure", kSoilPressureStyle});
+  c.keep_off(soil);
+  s.legend.area("soil-pressure", kSoilPressureStyle,
+                "soil's pressure on the back: dP/dz, P(z) the largest thrust "
+                "on the top z of the wall; its area is MAX_PAH, its centroid "
+                "at ARM");
+  if (!(d.water.back() > 0.0)) return;
+  std::vector<Point> water;
+  for (const Point& q : water_outline(d, H)) water.push_back(v.page(q));
+  c.polygon(water, {"water-pressure", kWaterPressureStyle});
+  c.keep_off(water);
+  s.legend.area("water-pressure", kWaterPressureStyle,
+                "water's pressure, gamma_w below the table, laid beside the "
+                "soil's: its area is WATER_PAH; TOTAL_PAH " +
+                    value_text(s.a.TOTAL_PAH, 4) + " " +
+                    std::string(s.u.thrust) + ", TOTAL_MOT " +
+                    value_text(s.a.TOTAL_MOT, 4) + " " +
+                    std::string(s.u.moment));
+}
+
+// The part of MAX_PAH that a load at the top of the wall puts at C, as an
+// arrow at the top with its label and a note; nothing when it is a
+// rounding's worth of MAX_PAH.
+void draw_top_force(const WallSheet& s, const Panel& v,
+                    const PressureDiagram& d, double wall_x, double tail_x,
+                    const Box& bounds) {
+  if (!(d.top_force > 1e-6 * std::fabs(s.a.MAX_PAH))) return;
+  Canvas& c = s.canvas;
+  const double y = v.page_y(s.w.height);
+  c.keep_off({tail_x, y}, {wall_x, y});
+  c.arrow(
+      {tail_x, y}, {wall_x, y},
+      {"top-force", std::string("stroke=\"") + kLargestColour + "\" fill=\"" +
+                        kLargestColour + "\" stroke-width=\"2\""});
+  c.label({{{tail_x, y + 14}, Anchor::End}, {{tail_x, y - 5}, Anchor::End}},
+          value_text(d.top_force, 3) + " " + std::string(s.u.thrust) + " at C",
+          kLabelSize, {"top-force-label", filled(kLargestColour).attributes},
+          bounds);
+  s.legend.note("a load at the top of the wall: " + value_text(d.top_force, 4) +
+                " " + std::string(s.u.thrust) + " of MAX_PAH acts at C");
+}
+
 }  // namespace
 
 void draw_wall_pressure(const WallSheet& s) {
@@ -141,64 +211,19 @@ void draw_wall_pressure(const WallSheet& s) {
                "no pressure:", "no finite thrust for part of the wall");
     return;
   }
-  const double H = s.w.height;
-  double low = 0.0, high = 0.0;
-  for (std::size_t i = 0; i < d->step.size(); ++i) {
-    low = std::min(low, d->step[i]);
-    high = std::max({high, d->step[i], d->step[i] + d->water[i + 1]});
-  }
-  if (!(high > low)) high = low + 1.0;
-  const Panel v{kPressureBox, low, high + 0.3 * (high - low), 0.0, H};
+  const Panel v = pressure_panel(*d, s.w.height);
   if (!v.usable()) {
     panel_note(c, kPressureBox,
                "no pressure:", "too large or too small to draw");
     return;
   }
   draw_axes(c, v);
-  c.label({{{kPressureBox.left - 40, kAxisUnitY}, Anchor::Start}},
-          "height above heel, " + s.ft, kLabelSize, {});
-  c.label({{{(v.box.left + v.box.right) / 2, kAxisTitleY}, Anchor::Middle}},
-          "horizontal pressure, " + std::string(s.u.pressure), kLabelSize, {});
-  std::vector<Point> soil;
-  for (const Point& q : soil_outline(*d, H)) soil.push_back(v.page(q));
-  c.polygon(soil, {"soil-pressure", kSoilPressureStyle});
-  c.keep_off(soil);
-  s.legend.area("soil-pressure", kSoilPressureStyle,
-                "soil's pressure on the back: dP/dz, P(z) the largest thrust "
-                "on the top z of the wall; its area is MAX_PAH, its centroid "
-                "at ARM");
-  if (d->water.back() > 0.0) {
-    std::vector<Point> water;
-    for (const Point& q : water_outline(*d, H)) water.push_back(v.page(q));
-    c.polygon(water, {"water-pressure", kWaterPressureStyle});
-    c.keep_off(water);
-    s.legend.area("water-pressure", kWaterPressureStyle,
-                  "water's pressure, gamma_w below the table, laid beside the "
-                  "soil's: its area is WATER_PAH; TOTAL_PAH " +
-                      value_text(s.a.TOTAL_PAH, 4) + " " +
-                      std::string(s.u.thrust) + ", TOTAL_MOT " +
-                      value_text(s.a.TOTAL_MOT, 4) + " " +
-                      std::string(s.u.moment));
-  }
+  label_pressure_axes(s, v);
+  draw_pressure_areas(s, v, *d);
   const Box bounds{v.box.left - 40, v.box.top - 8, v.box.right + 30,
                    v.box.bottom};
   const double wall_x = v.page_x(0.0), tail_x = v.box.right - 6.0;
-  if (d->top_force > 1e-6 * std::fabs(s.a.MAX_PAH)) {
-    const double y = v.page_y(H);
-    c.keep_off({tail_x, y}, {wall_x, y});
-    c.arrow(
-        {tail_x, y}, {wall_x, y},
-        {"top-force", std::string("stroke=\"") + kLargestColour + "\" fill=\"" +
-                          kLargestColour + "\" stroke-width=\"2\""});
-    c.label(
-        {{{tail_x, y + 14}, Anchor::End}, {{tail_x, y - 5}, Anchor::End}},
-        value_text(d->top_force, 3) + " " + std::string(s.u.thrust) + " at C",
-        kLabelSize, {"top-force-label", filled(kLargestColour).attributes},
-        bounds);
-    s.legend.note(
-        "a load at the top of the wall: " + value_text(d->top_force, 4) + " " +
-        std::string(s.u.thrust) + " of MAX_PAH acts at C");
-  }
+  draw_top_force(s, v, *d, wall_x, tail_x, bounds);
   quote_values(s, v, *d, bounds);
   draw_resultants(s, v, wall_x, tail_x, bounds);
 }

@@ -52,7 +52,7 @@ py::str attribute_repr(const char* type, py::handle self,
 // Classes print as members of the package that users import.
 void in_package(py::handle cls) { cls.attr("__module__") = "wedge"; }
 
-void define_parts(py::module_& m) {
+void define_soil(py::module_& m) {
   py::class_<WallSoil> soil(m, "Soil", kSoilDoc);
   soil.def(py::init(&make_soil), py::kw_only(), "unit_weight"_a,
            "friction_angle"_a, "saturated_unit_weight"_a = py::none());
@@ -70,7 +70,9 @@ void define_parts(py::module_& m) {
   });
   soil.def(py::pickle(&soil_state, &soil_of_state));
   in_package(soil);
+}
 
+void define_strip(py::module_& m) {
   py::class_<StripLoad> strip(m, "Strip", kStripDoc);
   strip.def(py::init(&make_strip), py::kw_only(), "from_"_a, "to"_a,
             "pressure"_a);
@@ -84,7 +86,9 @@ void define_parts(py::module_& m) {
   });
   strip.def(py::pickle(&strip_state, &strip_of_state));
   in_package(strip);
+}
 
+void define_line_load(py::module_& m) {
   py::class_<LineLoad> line(m, "LineLoad", kLineLoadDoc);
   line.def(py::init(&make_line), py::kw_only(), "at"_a, "load"_a);
   line.def_readonly("at", &LineLoad::at, "horizontal distance from C");
@@ -94,7 +98,9 @@ void define_parts(py::module_& m) {
   });
   line.def(py::pickle(&line_state, &line_of_state));
   in_package(line);
+}
 
+void define_water(py::module_& m) {
   py::class_<WaterTable> water(m, "Water", kWaterDoc);
   water.def(py::init(&make_water), py::kw_only(), "depth"_a,
             "unit_weight"_a = py::none());
@@ -108,7 +114,9 @@ void define_parts(py::module_& m) {
   });
   water.def(py::pickle(&water_state, &water_of_state));
   in_package(water);
+}
 
+void define_seismic(py::module_& m) {
   py::class_<SeismicLoad> seismic(m, "Seismic", kSeismicDoc);
   seismic.def(py::init(&make_seismic), py::kw_only(), "kh"_a, "kv"_a,
               "load_inertia"_a = true);
@@ -125,13 +133,16 @@ void define_parts(py::module_& m) {
   in_package(seismic);
 }
 
-void define_wall(py::module_& m) {
-  py::class_<WallRecord> wall(m, "Wall", kWallDoc);
-  wall.def(py::init(&make_wall), py::kw_only(), "height"_a, "batter"_a,
-           "wall_friction"_a, "soil"_a, "ground"_a = py::none(),
-           "strip"_a = py::tuple(), "line"_a = py::tuple(),
-           "water"_a = py::none(), "seismic"_a = py::none(), "title"_a = "",
-           "units"_a = "US");
+void define_parts(py::module_& m) {
+  define_soil(m);
+  define_strip(m);
+  define_line_load(m);
+  define_water(m);
+  define_seismic(m);
+}
+
+// The wall's title, units, shape and soil, as read-only properties.
+void define_wall_shape(py::class_<WallRecord>& wall) {
   wall.def_readonly("title", &WallRecord::title, "the wall's title");
   wall.def_property_readonly(
       "units", [](const WallRecord& r) { return units_name(r.units); },
@@ -151,6 +162,10 @@ void define_wall(py::module_& m) {
       "delta, deg, or 'slope': the first ground segment's angle");
   wall.def_property_readonly(
       "soil", [](const WallRecord& r) { return r.wall.soil; }, "the Soil");
+}
+
+// The ground and what lies on it or in it, as read-only properties.
+void define_wall_loads(py::class_<WallRecord>& wall) {
   wall.def_property_readonly(
       "ground",
       [](const WallRecord& r) {
@@ -183,6 +198,17 @@ void define_wall(py::module_& m) {
         return py::cast(r.wall.seismic);
       },
       "the Seismic coefficients, or None");
+}
+
+void define_wall(py::module_& m) {
+  py::class_<WallRecord> wall(m, "Wall", kWallDoc);
+  wall.def(py::init(&make_wall), py::kw_only(), "height"_a, "batter"_a,
+           "wall_friction"_a, "soil"_a, "ground"_a = py::none(),
+           "strip"_a = py::tuple(), "line"_a = py::tuple(),
+           "water"_a = py::none(), "seismic"_a = py::none(), "title"_a = "",
+           "units"_a = "US");
+  define_wall_shape(wall);
+  define_wall_loads(wall);
   wall.def_property_readonly(
       "radians_per_degree",
       [](const WallRecord& r) { return r.wall.radians_per_degree; },

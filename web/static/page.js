@@ -977,13 +977,25 @@
       return;
     }
     fileRun.kind = "walls";
+    const walls = answer.walls || [];
+    const flagged = showWallRows(walls, answer.unit_labels || {});
+    showWallFileError(answer.error);
+    offerWallCsv(message, answer.units);
+    offerWallChoice(walls);
+    const count = walls.length + (walls.length === 1 ? " wall" : " walls");
+    finishFile(count + " checked, " + flagged + " flagged" +
+               (answer.error ? "; the file does not read past line " + answer.error.line + "." : "."),
+               Boolean(answer.error));
+  }
+
+  // Shows the walls' table in place of the problems', with its unit labels,
+  // and returns how many walls are flagged.
+  function showWallRows(walls, labels) {
     $("file-table").hidden = true;
     $("wall-table").hidden = false;
-    const labels = answer.unit_labels || {};
     for (const el of $("wall-table").querySelectorAll("[data-wall]")) {
       el.textContent = given(labels[el.dataset.wall]);
     }
-    const walls = answer.walls || [];
     const rows = walls.map((wall) => JSON.stringify(
         [String(wall.number), wall.title || ""]
             .concat((wall.figures || []).map((f) => f.text))
@@ -994,15 +1006,25 @@
       if ((wall.flags || []).length > 0) flagged.push(i);
     });
     addRows(rows, flagged);
+    return flagged.length;
+  }
+
+  // The wall file's reading error, if any, in the errors' part, which says
+  // what a wall file's error means for the walls before it.
+  function showWallFileError(error) {
     $("file-errors").querySelector("h3").textContent = "Where the wall file does not read";
     $("file-errors").querySelector(".hint").textContent =
         "The file is read no further; the walls before keep their results.";
-    if (answer.error) {
-      const e = answer.error;
-      addErrors([{line: e.line, column: e.column,
-                  reason: (e.key ? e.key + ": " : "") + given(e.reason),
-                  message: e.message}]);
+    if (error) {
+      addErrors([{line: error.line, column: error.column,
+                  reason: (error.key ? error.key + ": " : "") + given(error.reason),
+                  message: error.message}]);
     }
+  }
+
+  // The CSV to download (a wall file has no report of wedge's), and what
+  // units the table and the CSV are in.
+  function offerWallCsv(message, units) {
     $("file-report-link").hidden = true;
     const csv = $("file-csv-link");
     fileRun.csvUrl = URL.createObjectURL(message.csv);
@@ -1013,7 +1035,11 @@
     $("file-downloads").hidden = false;
     $("file-report-units").textContent =
         "The table and the CSV are wedge-check's for a wall file, in the units it names (" +
-        (answer.units === "si" ? "SI" : "US") + "): wedge itself reads no wall file.";
+        (units === "si" ? "SI" : "US") + "): wedge itself reads no wall file.";
+  }
+
+  // The choice of the wall to draw, and the drawing of the first.
+  function offerWallChoice(walls) {
     const choice = $("wall-choice");
     choice.replaceChildren();
     for (const wall of walls) {
@@ -1024,10 +1050,6 @@
     }
     $("wall-file-drawing-part").hidden = walls.length === 0;
     if (walls.length > 0) drawFileWall();
-    const count = walls.length + (walls.length === 1 ? " wall" : " walls");
-    finishFile(count + " checked, " + flagged.length + " flagged" +
-               (answer.error ? "; the file does not read past line " + answer.error.line + "." : "."),
-               Boolean(answer.error));
   }
 
   function drawFileWall() {
