@@ -5,11 +5,17 @@
 // BM_FixedColumnWallByPlanes/N, the general search on the same wall.
 // BM_BusyWall is a wall with 10 ground points, 2 strips and 3 line loads, a
 // water table and an earthquake; BM_BusyWallThrust the same without the
-// resultant's height.
+// resultant's height. BM_MillionWalls analyses 1,000,000 busy walls of varied
+// height, loads, water and earthquake in one batch (the thrust of each, the
+// resultant's height of every thousandth: ARM of all would take hours) and
+// reports the peak resident memory after the first thousand walls and after
+// the last, in kB; flat memory shows them equal.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <limits>
+#include <string>
 
 #include "solver/general_wall.h"
 #include "solver/largest_thrust.h"
@@ -96,6 +102,56 @@ void BM_BusyWallThrust(benchmark::State& state) {
   run<wedge::solver::thrust_by_planes>(state, busy_wall());
 }
 BENCHMARK(BM_BusyWallThrust);
+
+// The peak resident memory of the process so far, in kB.
+double peak_kb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);
+}
+
+// The busy wall varied by i, wall after wall the same for the same i.
+Wall varied_busy_wall(int i) {
+  Wall w = busy_wall();
+  const double t = static_cast<double>(i % 997) / 997.0;
+  const double u = static_cast<double>(i % 101) / 101.0;
+  w.height = 8.0 + 10.0 * t;
+  w.strips[0].pressure = 0.2 + 0.6 * u;
+  w.lines[1].at = 6.0 + 8.0 * t;
+  w.lines[2].load = 2.0 * u;
+  w.water.depth = 2.0 + 10.0 * u;
+  w.seismic.kh = 0.15 * t;
+  w.seismic.present = i % 3 != 0;
+  w.water.present = i % 5 != 0;
+  return w;
+}
+
+void BM_MillionWalls(benchmark::State& state) {
+  constexpr int kWalls = 1000000;
+  constexpr int kArmEvery = 1000;
+  double start = 0.0, end = 0.0, sum = 0.0;
+  for (auto _ : state) {
+    for (int i = 0; i < kWalls; ++i) {
+      const Wall w = varied_busy_wall(i);
+      const WallAnalysis a = i % kArmEvery == 0
+                                 ? wedge::solver::analyse(w)
+                                 : wedge::solver::thrust_by_planes(w);
+      sum += a.MAX_PAH + (i % kArmEvery == 0 ? a.ARM : 0.0);
+      if (i == kArmEvery - 1) start = peak_kb();
+    }
+    end = peak_kb();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["peak_kB_start"] = start;
+  state.counters["peak_kB_end"] = end;
+  // The counters show three digits; the label, every kB.
+  state.SetLabel("peak kB " + std::to_string(static_cast<long>(start)) +
+                 " then " + std::to_string(static_cast<long>(end)));
+  state.counters["walls"] = benchmark::Counter(
+      static_cast<double>(kWalls) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MillionWalls)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

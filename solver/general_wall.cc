@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "solver/largest_thrust.h"
@@ -180,12 +181,13 @@ double ground_height(const Model& m, double x) {
   return y;
 }
 
-// Golden-section search for the top of the thrust on [a, b].
-Plane golden(const Model& m, double a, double b) {
+// Golden-section search for the top of the thrust on [a, b], to a bracket
+// `width` radians wide.
+Plane golden(const Model& m, double a, double b, double width) {
   constexpr double kRatio = 0.6180339887498949;
   double x1 = b - kRatio * (b - a), x2 = a + kRatio * (b - a);
   Plane f1 = plane_at(m, x1), f2 = plane_at(m, x2);
-  while (b - a > 1e-9) {
+  while (b - a > width) {
     if (f1.P < f2.P) {
       a = x1;
       x1 = x2;
@@ -203,17 +205,40 @@ Plane golden(const Model& m, double a, double b) {
   return f1.P >= f2.P ? f1 : f2;
 }
 
+// Which pieces `largest` searches for a top: all of them, or only those of
+// two candidates, a piece by the kind of its top and a breakpoint by the
+// two pieces beside it; every breakpoint is weighed either way.
+struct Pieces {
+  bool all = true;
+  std::int64_t only[2] = {-1, -1};
+  // The width of the bracket left around a top. Sought only for which
+  // candidate wins, a top is close enough at 1e-6 radian: its thrust is then
+  // a relative 1e-12 or so below the top, where candidates tie.
+  double width = 1e-9;
+  bool wanted(std::int64_t piece, std::int64_t hi, std::int64_t lo) const {
+    if (all) return true;
+    for (const std::int64_t k : only) {
+      if (k >= 0 && (k == piece || k == hi || k == lo)) return true;
+    }
+    return false;
+  }
+};
+
 // The plane of largest thrust: every breakpoint (a ground vertex, a strip's
 // edge, a line load's point, a crossing of the water table) and the top of
 // each smooth piece between them, found from a grid and refined. The plane
 // returned carries which candidate it is: a breakpoint by its feature, a
-// top by the features that bound its piece.
-Plane largest(const Model& m) {
+// top by the features that bound its piece. Searched over fewer pieces, the
+// plane is the same, bit for bit, wherever the full search's plane is of a
+// piece searched or a breakpoint.
+Plane largest(const Model& m, const Pieces& pieces = {}) {
   struct Cut {
     double rho;
     std::int64_t id;
   };
   std::vector<Cut> cuts;
+  cuts.reserve(m.pts.size() + 2 * m.strip_from.size() + m.line_at.size() +
+               m.pts.size() + 2);
   std::int64_t id = 0;
   const auto cut_at = [&](double x, double y) {
     const std::int64_t feature = id++;
@@ -273,12 +298,13 @@ Plane largest(const Model& m) {
   constexpr int kGrid = 12;
   Plane grid[kGrid + 2];
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const std::int64_t piece = features * (1 + cuts[i].id) + cuts[i + 1].id;
+    if (!pieces.wanted(piece, cuts[i].id, cuts[i + 1].id)) continue;
     const double hi = cuts[i].rho, lo = cuts[i + 1].rho;
     const double step = (hi - lo) / (kGrid + 1);
     grid[0] = edges[i];
     grid[kGrid + 1] = edges[i + 1];
     for (int j = 1; j <= kGrid; ++j) grid[j] = plane_at(m, hi - step * j);
-    const std::int64_t piece = features * (1 + cuts[i].id) + cuts[i + 1].id;
     // A top between the last sample and an edge that holds more than the
     // sample is sought as well: the edge may be a kink past a top.
     for (int j = 0; j <= kGrid + 1; ++j) {
@@ -287,7 +313,7 @@ Plane largest(const Model& m) {
       const bool over_after = j == kGrid + 1 || grid[j].P >= grid[j + 1].P;
       if (over_before && over_after && std::isfinite(grid[j].P)) {
         Plane top = golden(m, grid[std::min(j + 1, kGrid + 1)].rho,
-                           grid[std::max(j - 1, 0)].rho);
+                           grid[std::max(j - 1, 0)].rho, pieces.width);
         top.kind = piece;
         weigh(top);
       }
@@ -372,7 +398,22 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
   const double kv = w.seismic.present ? w.seismic.kv : 0.0;
   if (!(kh >= 0.0 && kv > -1.0 && kv < 1.0)) return NoCheck::Seismic;
 
-  m = Model{};
+  // A fresh model that keeps the storage of the last one: P(z) makes one
+  // at every height.
+  Model fresh;
+  for (auto [to, from] : {std::pair{&fresh.area2, &m.area2},
+                          {&fresh.top, &m.top},
+                          {&fresh.strip_from, &m.strip_from},
+                          {&fresh.strip_to, &m.strip_to},
+                          {&fresh.strip_pressure, &m.strip_pressure},
+                          {&fresh.line_at, &m.line_at},
+                          {&fresh.line_load, &m.line_load}}) {
+    to->swap(*from);
+    to->clear();
+  }
+  fresh.pts.swap(m.pts);
+  fresh.pts.clear();
+  m = std::move(fresh);
   m.H = H;
   m.cos_phi = std::cos(phi);
   m.sin_phi = std::sin(phi);
@@ -454,8 +495,18 @@ constexpr double kGaussWeights[4] = {
     0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
 
 // The integral over z in [0, H] of the largest horizontal thrust on the top
-// z of the wall, adaptive: P(z) has corners where its critical plane changes
-// piece, and panels are halved there until the error estimate is met.
+// z of the wall, adaptive. P(z) has corners where its critical plane changes
+// candidate: a grid of full searches finds where the winner changes, and
+// bisection narrows each change to a corner, its first halvings by full
+// searches and the rest by searches over the breakpoints and the pieces
+// of the two candidates that meet there; full searches on both sides of
+// each corner confirm it, or the grid step is bisected by full searches.
+// Between corners one candidate wins, so each P(z) there is the search over the
+// breakpoints and that candidate's pieces alone: the full search's value, bit
+// for bit, wherever the candidate still wins. The centre of every panel is
+// searched in full; where another candidate wins there, or a breakpoint beats
+// the candidate anywhere, or the part does not converge, the part is made of
+// full searches after all.
 class HeightIntegral {
  public:
   HeightIntegral(const Wall& w, double cos_omega)
@@ -465,30 +516,53 @@ class HeightIntegral {
     constexpr int kGrid = 16;
     double estimate = 0.0;
     double z_before = 1e-6 * H;
-    Plane before = at(z_before);
+    Plane before = at(z_before, Pieces{true, {-1, -1}, kWhich});
+    const std::int64_t kind_first = before.kind;
     double P_before = 0.0;
     for (int i = 1; i <= kGrid; ++i) {
       const double z = H * (static_cast<double>(i) / kGrid);
-      const Plane now = at(z);
-      find_corners(z_before, before.kind, z, now.kind, kCornerDepth);
+      const Plane now = at(z, Pieces{true, {-1, -1}, kWhich});
+      const int corners = corners_;
+      find_corners(z_before, before.kind, z, now.kind, 0);
+      if (unconfirmed_) {  // that grid step's corners by full searches
+        corners_ = corners;
+        full_ = true;
+        find_corners(z_before, before.kind, z, now.kind, 0);
+        full_ = false;
+        unconfirmed_ = false;
+      }
       estimate += 0.5 * (P_before + pah(now)) * (H / kGrid);
       z_before = z;
       before = now;
       P_before = pah(now);
     }
+    const std::int64_t kind_last = before.kind;
     if (!(estimate > 0.0) || !std::isfinite(estimate)) return kNaN;
     // Each part's error estimate is held to its share of 1e-10 of the
     // whole, far inside the 1e-6 promised for ARM: Gauss-Kronrod's estimate
     // is pessimistic on smooth parts but must also catch a corner the grid
     // missed.
     tolerance_per_length_ = 1e-10 * estimate / H;
-    std::sort(corner_, corner_ + corners_);
+    std::sort(corner_, corner_ + corners_,
+              [](const Corner& a, const Corner& b) { return a.z < b.z; });
     double total = 0.0;
     double from = 0.0;
+    std::int64_t kind_from = kind_first;
     for (int i = 0; i <= corners_; ++i) {
-      const double to = i < corners_ ? corner_[i] : H;
-      total += refine(from, to, kMaxDepth);
+      const double to = i < corners_ ? corner_[i].z : H;
+      const std::int64_t kind_to = i < corners_ ? corner_[i].left : kind_last;
+      // Corners that were not all found leave a part of two candidates.
+      const std::int64_t kind = kind_from == kind_to ? kind_from : -1;
+      const int panels = panels_left_;
+      double part = refine(from, to, kMaxDepth, kind);
+      if (panels_left_ < 0 && kind >= 0) {
+        // The candidate did not win all through: full searches there.
+        panels_left_ = panels;
+        part = refine(from, to, kMaxDepth, -1);
+      }
+      total += part;
       from = to;
+      if (i < corners_) kind_from = corner_[i].right;
     }
     return panels_left_ < 0 ? kNaN : total;
   }
@@ -499,10 +573,35 @@ class HeightIntegral {
   // A corner left inside a part of width w costs about w^2 times its jump
   // in slope: twenty halvings of a grid step leave w below H / 10^7.
   static constexpr int kCornerDepth = 20;
+  // The halvings of a grid step made by full searches: a candidate that
+  // wins only inside the last of them (H / 4096 wide) is left unseen.
+  static constexpr int kFullHalvings = 8;
+  // A candidate found winning unseen by more than this, relative, sends its
+  // part back to full searches (less is a tie, or a top's last bits).
+  static constexpr double kUnseen = 1e-10;
+  // The bracket of a top where only which candidate wins is sought: the
+  // grid, whose thrusts serve only for the tolerance, and the corners.
+  static constexpr double kWhich = 1e-6;
 
-  Plane at(double z) {
+  // Where the winning candidate changes: `left` wins just below z, `right`
+  // just above.
+  struct Corner {
+    double z = 0.0;
+    std::int64_t left = -1;
+    std::int64_t right = -1;
+  };
+
+  Plane at(double z, const Pieces& pieces) {
     if (make_model(w_, z, model_) != NoCheck::None) return Plane{kNaN};
-    return largest(model_);
+    return largest(model_, pieces);
+  }
+
+  // The largest thrust at z, where `kind` (-1 for none known) should win.
+  Plane at_kind(double z, std::int64_t kind) {
+    if (kind < 0) return at(z, Pieces{});
+    if (make_model(w_, z, model_) != NoCheck::None) return Plane{kNaN};
+    const Plane p = largest(model_, Pieces{false, {kind, -1}});
+    return p.kind == kind ? p : largest(model_);
   }
 
   double pah(const Plane& p) const { return std::max(p.P, 0.0) * cos_omega_; }
@@ -510,28 +609,47 @@ class HeightIntegral {
   // Bisects [lo, hi] for the heights where the winning candidate changes:
   // P(z) is smooth while the same one wins.
   void find_corners(double lo, std::int64_t kind_lo, double hi,
-                    std::int64_t kind_hi, int depth) {
+                    std::int64_t kind_hi, int halvings) {
     if (kind_lo == kind_hi || corners_ == kMaxCorners) return;
     const double mid = lo + 0.5 * (hi - lo);
-    if (depth == 0) {
-      corner_[corners_++] = mid;
+    if (halvings == kCornerDepth) {
+      // A corner the smaller searches found is held to the full search on
+      // both sides: a third candidate may win up to it unseen.
+      if (!full_ && (at(lo, Pieces{true, {-1, -1}, kWhich}).kind != kind_lo ||
+                     at(hi, Pieces{true, {-1, -1}, kWhich}).kind != kind_hi)) {
+        unconfirmed_ = true;
+      }
+      corner_[corners_++] = {mid, kind_lo, kind_hi};
       return;
     }
-    const std::int64_t kind_mid = at(mid).kind;
-    find_corners(lo, kind_lo, mid, kind_mid, depth - 1);
-    find_corners(mid, kind_mid, hi, kind_hi, depth - 1);
+    const Pieces pieces = full_ || halvings < kFullHalvings
+                              ? Pieces{true, {-1, -1}, kWhich}
+                              : Pieces{false, {kind_lo, kind_hi}, kWhich};
+    const std::int64_t kind_mid = at(mid, pieces).kind;
+    find_corners(lo, kind_lo, mid, kind_mid, halvings + 1);
+    find_corners(mid, kind_mid, hi, kind_hi, halvings + 1);
   }
 
-  double refine(double lo, double hi, int depth) {
+  double refine(double lo, double hi, int depth, std::int64_t kind) {
     if (--panels_left_ < 0) return kNaN;
     const double half = 0.5 * (hi - lo);
     const double centre = lo + half;
-    const double mid = pah(at(centre));
+    // The centre of each panel by the full search: a candidate that wins
+    // there unseen sends the part back to full searches.
+    const Plane centre_plane = at(centre, Pieces{});
+    if (kind >= 0 && centre_plane.kind != kind &&
+        centre_plane.P - at_kind(centre, kind).P >
+            kUnseen * std::fabs(centre_plane.P)) {
+      panels_left_ = -1;
+      return kNaN;
+    }
+    const double mid = pah(centre_plane);
     double kronrod = kKronrodWeights[7] * mid;
     double gauss = kGaussWeights[3] * mid;
     for (int i = 0; i < 7; ++i) {
       const double dz = half * kKronrodNodes[i];
-      const double pair = pah(at(centre - dz)) + pah(at(centre + dz));
+      const double pair =
+          pah(at_kind(centre - dz, kind)) + pah(at_kind(centre + dz, kind));
       kronrod += kKronrodWeights[i] * pair;
       if (i % 2 == 1) gauss += kGaussWeights[i / 2] * pair;
     }
@@ -541,14 +659,17 @@ class HeightIntegral {
       panels_left_ = -1;
       return kNaN;
     }
-    return refine(lo, centre, depth - 1) + refine(centre, hi, depth - 1);
+    return refine(lo, centre, depth - 1, kind) +
+           refine(centre, hi, depth - 1, kind);
   }
 
   const Wall& w_;
   const double cos_omega_;
   Model model_;
-  double corner_[kMaxCorners] = {};
+  Corner corner_[kMaxCorners] = {};
   int corners_ = 0;
+  bool full_ = false;         // every halving by the full search
+  bool unconfirmed_ = false;  // a corner the full search did not confirm
   double tolerance_per_length_ = 0.0;
   int panels_left_ = 4000;
 };

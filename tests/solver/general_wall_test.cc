@@ -459,7 +459,29 @@ TEST(GeneralWall, ArmIsTheIntegralOfThrustOverHeight) {
   Wall strip_and_line = plane_wall(30.0, 10.0, 0.0, 0.0);
   strip_and_line.strips.push_back({2.0, 6.0, 1.0});
   strip_and_line.lines.push_back({3.0, 2.0});
-  for (const Wall& w : {busy_wall(), strip_and_line}) {
+  // Ground that rises, dips and rises again under two strips, with water,
+  // from a random search: the critical plane of P(z) passes from ground point
+  // to ground point and, for a short height, to the top of the piece beside
+  // one. A search of P(z) that weighs the points without the pieces beside
+  // them misses that top, and ARM by 5.6e-4 (at these last bits only).
+  Wall rough;
+  rough.height = 19.319626831461981;
+  rough.batter = -4.4716498805498617;
+  rough.wall_friction = 5.7090778876558765;
+  rough.soil = {0.12796111679425623, 0.13285220657554123, 35.975840253858401};
+  rough.ground = {{1.5845593920204166, 0.7557190191444465},
+                  {2.9939616780772056, 0.92623768132448125},
+                  {3.9441285342193129, 1.040165116556812},
+                  {6.0652510280066689, 2.0807028596629071},
+                  {6.1567763532835311, 2.535763770487768},
+                  {8.9646739522340404, 1.8571378756151944},
+                  {10.211624869224654, 1.9221354327121123},
+                  {10.240499894326344, 2.1400670267597453},
+                  {11.174499443979116, 2.18009660775735}};
+  rough.strips = {{4.2128189352481291, kInf, 0.45110284120803334},
+                  {1.7098172568118395, kInf, 0.48159679889600293}};
+  rough.water = {true, 9.1465966621600394, 0.0624};
+  for (const Wall& w : {busy_wall(), strip_and_line, rough}) {
     const WallAnalysis a = analyse(w);
     ASSERT_EQ(a.no_check, NoCheck::None);
     // Simpson's rule over P(z), the thrust on the top z of the wall.
