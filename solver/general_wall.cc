@@ -95,17 +95,15 @@ double area2_below(const Model& m, const Point& B, std::size_t last) {
   return sum;
 }
 
-Plane plane_at(const Model& m, double rho) {
-  Plane out;
-  out.rho = rho;
-  const double s = std::sin(rho), c = std::cos(rho);
-  // The first ground point on or below the line of the plane: B lies on the
-  // segment that reaches it, or on the level ground beyond the last point.
+// Where the plane at angle rho (s = sin rho, c = cos rho) through the heel
+// meets the ground: B on the segment that reaches the first ground point on
+// or below the plane's line, or on the level ground beyond the last point,
+// and the index of the last point of the ground above the plane. Returns
+// false where the plane runs above all ground.
+bool meet_ground(const Model& m, double s, double c, Point& B,
+                 std::size_t& last) {
   const std::size_t n = m.pts.size();
   double side_prev = c * m.pts[0].y - s * m.pts[0].x;
-  std::size_t last = n - 1;
-  Point B;
-  bool found = false;
   for (std::size_t k = 1; k < n; ++k) {
     const double side = c * m.pts[k].y - s * m.pts[k].x;
     if (side <= 0.0) {
@@ -114,19 +112,25 @@ Plane plane_at(const Model& m, double rho) {
       const Point& q = m.pts[k];
       B = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
       last = k - 1;
-      found = true;
-      break;
+      return true;
     }
     side_prev = side;
   }
-  if (!found) {
-    const double y_end = m.pts[n - 1].y;
-    if (!(y_end > 0.0)) return out;  // the plane runs above all ground
-    B = {y_end * (c / s), y_end};
-  }
-  out.bx = B.x;
-  out.by = B.y;
+  last = n - 1;
+  const double y_end = m.pts[n - 1].y;
+  if (!(y_end > 0.0)) return false;
+  B = {y_end * (c / s), y_end};
+  return true;
+}
 
+// The wedge's soil above the plane to B: its static weight (buoyant below
+// the water table) and its mass as weight (saturated below the table).
+struct SoilWeights {
+  double static_weight;
+  double mass;
+};
+
+SoilWeights soil_weights(const Model& m, const Point& B, std::size_t last) {
   const double total = 0.5 * (cross(B, m.pts[last]) + m.area2[last]);
   double below = 0.0;
   if (m.wet) {
@@ -134,9 +138,12 @@ Plane plane_at(const Model& m, double rho) {
                                                : 0.5 * area2_below(m, B, last);
   }
   const double above = total - below;
-  const double soil_static = m.gamma * above + m.gamma_b * below;
-  const double soil_mass = m.gamma * above + m.gamma_sat * below;
+  return {m.gamma * above + m.gamma_b * below,
+          m.gamma * above + m.gamma_sat * below};
+}
 
+// The strips' and line loads' weight on the wedge whose top ends at B.x.
+double loads_on(const Model& m, const Point& B) {
   double loads = 0.0;
   const double x0 = m.pts[0].x;
   for (std::size_t i = 0; i < m.strip_from.size(); ++i) {
@@ -149,10 +156,23 @@ Plane plane_at(const Model& m, double rho) {
   for (std::size_t i = 0; i < m.line_at.size(); ++i) {
     if (m.line_at[i] <= reach) loads += m.line_load[i];
   }
+  return loads;
+}
 
-  const double V =
-      (1.0 - m.kv) * soil_static + (m.load_inertia ? 1.0 - m.kv : 1.0) * loads;
-  const double Hs = m.kh * (soil_mass + (m.load_inertia ? loads : 0.0));
+Plane plane_at(const Model& m, double rho) {
+  Plane out;
+  out.rho = rho;
+  const double s = std::sin(rho), c = std::cos(rho);
+  Point B;
+  std::size_t last = 0;
+  if (!meet_ground(m, s, c, B, last)) return out;
+  out.bx = B.x;
+  out.by = B.y;
+  const SoilWeights soil = soil_weights(m, B, last);
+  const double loads = loads_on(m, B);
+  const double V = (1.0 - m.kv) * soil.static_weight +
+                   (m.load_inertia ? 1.0 - m.kv : 1.0) * loads;
+  const double Hs = m.kh * (soil.mass + (m.load_inertia ? loads : 0.0));
   const double sin_rp = s * m.cos_phi - c * m.sin_phi;
   const double cos_rp = c * m.cos_phi + s * m.sin_phi;
   const double den = c * m.cos_phi_omega + s * m.sin_phi_omega;
@@ -224,18 +244,21 @@ struct Pieces {
   }
 };
 
-// The plane of largest thrust: every breakpoint (a ground vertex, a strip's
-// edge, a line load's point, a crossing of the water table) and the top of
-// each smooth piece between them, found from a grid and refined. The plane
-// returned carries which candidate it is: a breakpoint by its feature, a
-// top by the features that bound its piece. Searched over fewer pieces, the
-// plane is the same, bit for bit, wherever the full search's plane is of a
-// piece searched or a breakpoint.
-Plane largest(const Model& m, const Pieces& pieces = {}) {
-  struct Cut {
-    double rho;
-    std::int64_t id;
-  };
+// A breakpoint of the thrust as a function of the plane: its angle and the
+// feature it comes from.
+struct Cut {
+  double rho;
+  std::int64_t id;
+};
+
+// The breakpoints strictly between the flattest plane and the back, steepest
+// first and each angle once, with the back at the front and the flattest
+// plane at the end. The features are numbered in a fixed order (the ground
+// vertices, each strip's two edges, the line loads, the ground segments'
+// crossings of the water table, then the back and the flattest plane),
+// whether or not they give a breakpoint; `features` is set to how many
+// there are.
+std::vector<Cut> breakpoints(const Model& m, std::int64_t& features) {
   std::vector<Cut> cuts;
   cuts.reserve(m.pts.size() + 2 * m.strip_from.size() + m.line_at.size() +
                m.pts.size() + 2);
@@ -276,51 +299,77 @@ Plane largest(const Model& m, const Pieces& pieces = {}) {
       std::unique(cuts.begin(), cuts.end(),
                   [](const Cut& a, const Cut& b) { return a.rho == b.rho; }),
       cuts.end());
-  const std::int64_t features = id + 2;
+  features = id + 2;
   cuts.insert(cuts.begin(), {m.rho_hi, features - 2});
   cuts.push_back({m.rho_lo, features - 1});
+  return cuts;
+}
 
-  Plane best;
+// The best plane weighed so far: a plane replaces it only by holding more
+// than a tie; a thrust that is not a number on the way is remembered.
+struct Best {
+  Plane plane;
   bool lost = false;
-  const auto weigh = [&](const Plane& p) {
+
+  void weigh(const Plane& p) {
     if (std::isnan(p.P)) lost = true;
-    if (p.P > best.P &&
-        (best.P == -kInfinity || p.P - best.P > kTie * std::fabs(best.P))) {
-      best = p;
+    if (p.P > plane.P &&
+        (plane.P == -kInfinity || p.P - plane.P > kTie * std::fabs(plane.P))) {
+      plane = p;
     }
-  };
+  }
+};
+
+// Weighs the tops of the smooth piece from the edge `hi` down to the edge
+// `lo` (the planes at its breakpoints), found from a grid and refined to a
+// bracket `width` wide; each top carries the piece's kind.
+void weigh_tops(const Model& m, const Plane& hi, const Plane& lo,
+                std::int64_t piece, double width, Best& best) {
+  constexpr int kGrid = 12;
+  Plane grid[kGrid + 2];
+  const double step = (hi.rho - lo.rho) / (kGrid + 1);
+  grid[0] = hi;
+  grid[kGrid + 1] = lo;
+  for (int j = 1; j <= kGrid; ++j) grid[j] = plane_at(m, hi.rho - step * j);
+  // A top between the last sample and an edge that holds more than the
+  // sample is sought as well: the edge may be a kink past a top.
+  for (int j = 0; j <= kGrid + 1; ++j) {
+    if (std::isnan(grid[j].P)) best.lost = true;
+    const bool over_before = j == 0 || grid[j].P >= grid[j - 1].P;
+    const bool over_after = j == kGrid + 1 || grid[j].P >= grid[j + 1].P;
+    if (over_before && over_after && std::isfinite(grid[j].P)) {
+      Plane top = golden(m, grid[std::min(j + 1, kGrid + 1)].rho,
+                         grid[std::max(j - 1, 0)].rho, width);
+      top.kind = piece;
+      best.weigh(top);
+    }
+  }
+}
+
+// The plane of largest thrust: every breakpoint (a ground vertex, a strip's
+// edge, a line load's point, a crossing of the water table) and the top of
+// each smooth piece between them, found from a grid and refined. The plane
+// returned carries which candidate it is: a breakpoint by its feature, a
+// top by the features that bound its piece. Searched over fewer pieces, the
+// plane is the same, bit for bit, wherever the full search's plane is of a
+// piece searched or a breakpoint.
+Plane largest(const Model& m, const Pieces& pieces = {}) {
+  std::int64_t features = 0;
+  const std::vector<Cut> cuts = breakpoints(m, features);
+  Best best;
   std::vector<Plane> edges(cuts.size());
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     edges[i] = plane_at(m, cuts[i].rho);
     edges[i].kind = cuts[i].id;
-    if (i > 0 && i + 1 < cuts.size()) weigh(edges[i]);
+    if (i > 0 && i + 1 < cuts.size()) best.weigh(edges[i]);
   }
-  constexpr int kGrid = 12;
-  Plane grid[kGrid + 2];
   for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
     const std::int64_t piece = features * (1 + cuts[i].id) + cuts[i + 1].id;
     if (!pieces.wanted(piece, cuts[i].id, cuts[i + 1].id)) continue;
-    const double hi = cuts[i].rho, lo = cuts[i + 1].rho;
-    const double step = (hi - lo) / (kGrid + 1);
-    grid[0] = edges[i];
-    grid[kGrid + 1] = edges[i + 1];
-    for (int j = 1; j <= kGrid; ++j) grid[j] = plane_at(m, hi - step * j);
-    // A top between the last sample and an edge that holds more than the
-    // sample is sought as well: the edge may be a kink past a top.
-    for (int j = 0; j <= kGrid + 1; ++j) {
-      if (std::isnan(grid[j].P)) lost = true;
-      const bool over_before = j == 0 || grid[j].P >= grid[j - 1].P;
-      const bool over_after = j == kGrid + 1 || grid[j].P >= grid[j + 1].P;
-      if (over_before && over_after && std::isfinite(grid[j].P)) {
-        Plane top = golden(m, grid[std::min(j + 1, kGrid + 1)].rho,
-                           grid[std::max(j - 1, 0)].rho, pieces.width);
-        top.kind = piece;
-        weigh(top);
-      }
-    }
+    weigh_tops(m, edges[i], edges[i + 1], piece, pieces.width, best);
   }
-  if (lost) best.P = kNaN;
-  return best;
+  if (best.lost) best.plane.P = kNaN;
+  return best.plane;
 }
 
 bool finite_all(std::initializer_list<double> values) {
@@ -336,15 +385,19 @@ double delta_of(const Wall& w) {
   return std::atan2(w.ground[0].y, w.ground[0].x);
 }
 
-// Checks the wall and, inside the domain, fills `m` for the wall cut to the
-// height H (the heel raised along the back).
-NoCheck make_model(const Wall& w, double H, Model& m) {
-  const double rpd = w.radians_per_degree;
-  const double sat = std::isnan(w.soil.saturated_unit_weight)
-                         ? w.soil.unit_weight
-                         : w.soil.saturated_unit_weight;
-  if (!finite_all(
-          {H, w.batter, w.soil.unit_weight, sat, w.soil.friction_angle, rpd}) ||
+// The unit weight below the water table: the saturated one, or where none
+// is given the unit weight above.
+double saturated_of(const Wall& w) {
+  return std::isnan(w.soil.saturated_unit_weight)
+             ? w.soil.unit_weight
+             : w.soil.saturated_unit_weight;
+}
+
+// Whether every number of the wall is finite, but a strip's end, which may
+// be +inf; NoCheck::NotFinite where one is not.
+NoCheck check_finite(const Wall& w, double H) {
+  if (!finite_all({H, w.batter, w.soil.unit_weight, saturated_of(w),
+                   w.soil.friction_angle, w.radians_per_degree}) ||
       (!w.wall_friction_is_slope && !std::isfinite(w.wall_friction))) {
     return NoCheck::NotFinite;
   }
@@ -366,6 +419,17 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
   if (w.seismic.present && !finite_all({w.seismic.kh, w.seismic.kv})) {
     return NoCheck::NotFinite;
   }
+  return NoCheck::None;
+}
+
+// The seismic coefficients of the wall, 0 without an earthquake.
+double kh_of(const Wall& w) { return w.seismic.present ? w.seismic.kh : 0.0; }
+double kv_of(const Wall& w) { return w.seismic.present ? w.seismic.kv : 0.0; }
+
+// Whether the wall's finite numbers lie in the domain, checked in a fixed
+// order; the first reason it does not, or NoCheck::None.
+NoCheck check_domain(const Wall& w, double H) {
+  const double rpd = w.radians_per_degree;
   if (!(H > 0.0)) return NoCheck::Height;
   const double b = w.batter * rpd;
   if (!(std::fabs(b) < 0.5 * kPi)) return NoCheck::Batter;
@@ -390,16 +454,19 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
   for (const LineLoad& l : w.lines) {
     if (!(l.at >= 0.0 && l.load >= 0.0)) return NoCheck::LineLoad;
   }
+  const double sat = saturated_of(w);
   if (w.water.present && !(w.water.depth >= 0.0 && w.water.unit_weight > 0.0 &&
                            sat > w.water.unit_weight)) {
     return NoCheck::Water;
   }
-  const double kh = w.seismic.present ? w.seismic.kh : 0.0;
-  const double kv = w.seismic.present ? w.seismic.kv : 0.0;
+  const double kh = kh_of(w), kv = kv_of(w);
   if (!(kh >= 0.0 && kv > -1.0 && kv < 1.0)) return NoCheck::Seismic;
+  return NoCheck::None;
+}
 
-  // A fresh model that keeps the storage of the last one: P(z) makes one
-  // at every height.
+// Empties m, keeping the storage of its vectors: P(z) makes a model at
+// every height.
+void clear_keeping_storage(Model& m) {
   Model fresh;
   for (auto [to, from] : {std::pair{&fresh.area2, &m.area2},
                           {&fresh.top, &m.top},
@@ -414,6 +481,16 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
   fresh.pts.swap(m.pts);
   fresh.pts.clear();
   m = std::move(fresh);
+}
+
+// Fills an empty m with the wall, in the domain, cut to the height H: the
+// angle terms, the ground and the loads from the heel, the unit weights,
+// the water table and the seismic coefficients.
+void fill_model(const Wall& w, double H, Model& m) {
+  const double rpd = w.radians_per_degree;
+  const double b = w.batter * rpd;
+  const double phi = w.soil.friction_angle * rpd;
+  const double omega = delta_of(w) - b;
   m.H = H;
   m.cos_phi = std::cos(phi);
   m.sin_phi = std::sin(phi);
@@ -438,6 +515,7 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
     m.line_at.push_back(C.x + l.at);
     m.line_load.push_back(l.load);
   }
+  const double sat = saturated_of(w);
   m.gamma = w.soil.unit_weight;
   m.gamma_sat = sat;
   m.gamma_b = sat;
@@ -446,14 +524,22 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
     m.wet = m.yw > 0.0;
     m.gamma_b = sat - w.water.unit_weight;
   }
-  m.kh = kh;
-  m.kv = kv;
+  m.kh = kh_of(w);
+  m.kv = kv_of(w);
   m.load_inertia = w.seismic.load_inertia;
+}
 
-  // The ground must stand under the earthquake: on a slope at BETA the
-  // pseudo-static resultant leans theta = atan(kh / (1 - kv)) from the
-  // vertical (with the saturated mass over the buoyant weight below the
-  // water table), and beyond theta > PHI - BETA no wedge is in equilibrium.
+// Sets the range of planes of the filled m: from the back down to the
+// flattest plane that can need holding. The ground must stand under the
+// earthquake: on a slope at BETA the pseudo-static resultant leans
+// theta = atan(kh / (1 - kv)) from the vertical (with the saturated mass
+// over the buoyant weight below the water table), and beyond
+// theta > PHI - BETA no wedge is in equilibrium: NoCheck::NoActiveWedge.
+NoCheck bound_planes(const Wall& w, Model& m) {
+  const double rpd = w.radians_per_degree;
+  const double b = w.batter * rpd;
+  const double phi = w.soil.friction_angle * rpd;
+  const double kh = m.kh, kv = m.kv;
   const double theta_dry = std::atan2(kh, 1.0 - kv);
   const double theta_wet = std::atan2(kh * m.gamma_sat, (1.0 - kv) * m.gamma_b);
   double theta_max = theta_dry;
@@ -476,6 +562,16 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
   m.rho_lo = std::max(phi - theta_max, 1e-7);
   if (!(m.rho_lo < m.rho_hi)) m.rho_lo = 1e-7;
   return NoCheck::None;
+}
+
+// Checks the wall and, inside the domain, fills `m` for the wall cut to the
+// height H (the heel raised along the back).
+NoCheck make_model(const Wall& w, double H, Model& m) {
+  if (const NoCheck c = check_finite(w, H); c != NoCheck::None) return c;
+  if (const NoCheck c = check_domain(w, H); c != NoCheck::None) return c;
+  clear_keeping_storage(m);
+  fill_model(w, H, m);
+  return bound_planes(w, m);
 }
 
 // Gauss-Kronrod 7-15 on [-1, 1]: the nodes, the last one 0, and their
