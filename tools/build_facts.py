@@ -73,6 +73,11 @@ def counts(manual):
     for head, rows in tables(manual):
         if head[-1] == "verdict":
             for row in rows:
+                # A case's further figures continue it on rows of their own,
+                # with no case named; a table may close on its largest
+                # difference.
+                if not row[0].strip() or row[0].startswith("largest difference"):
+                    continue
                 published += 1
                 published_within += "within" in row[-1]
         elif len(head) > 1 and head[1] == "closed form PAH":
