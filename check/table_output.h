@@ -45,10 +45,14 @@ class Table {
   bool titles_;
 };
 
-// The summary line: "3 problems, 1 flagged", then ", 1 not read" when
+// What a run checked: "3 problems", "2 walls", or "3 problems and 2 walls"
+// where it read both kinds of file.
+std::string checked_count(int problems, int walls);
+
+// The summary line: checked_count, ", 1 flagged", then ", 1 not read" when
 // some value records could not be read and ", 1 input failed" when some
 // input files could not be opened or read to their end or held no problem.
-std::string summary_line(int problems, int flagged, int not_read,
+std::string summary_line(int problems, int walls, int flagged, int not_read,
                          int failed_inputs);
 
 // The title cell of --titles: two blanks, then `title` (printable) in

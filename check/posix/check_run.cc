@@ -14,6 +14,7 @@
 #include "check/posix/input_runs.h"
 #include "check/posix/run_outputs.h"
 #include "check/posix/stop_signals.h"
+#include "check/table_output.h"
 #include "check/wall_file.h"
 #include "io/posix/posix_io.h"
 
@@ -88,9 +89,9 @@ int finish(RunOutputs& outputs, RunTally& tally, RunSheet* sheet) {
             ? (pipe.empty() ? std::string(kStandardOutput) : pipe) + ": " +
                   reason(EPIPE)
             : std::string(strsignal(signal_number));
-    outputs.print_error(
-        cause + ": stopped after " + std::to_string(tally.problems) +
-        (tally.problems == 1 ? " problem" : " problems") + " checked");
+    outputs.print_error(cause + ": stopped after " +
+                        checked_count(tally.problems, tally.walls) +
+                        " checked");
     end_by_signal(signal_number);
   }
   if (tally.failed || tally.not_read > 0 || tally.failed_inputs > 0) return 2;

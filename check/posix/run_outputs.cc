@@ -338,8 +338,8 @@ void RunOutputs::finish() {
     add(csv_, csv_header());
   }
   if (!stop_requested() && table_.rows) {
-    add(table_, summary_line(tally_.problems, tally_.flagged, tally_.not_read,
-                             tally_.failed_inputs));
+    add(table_, summary_line(tally_.problems, tally_.walls, tally_.flagged,
+                             tally_.not_read, tally_.failed_inputs));
   }
   for (Output* output : {&table_, &csv_}) {
     if (!output->rows) continue;

@@ -18,9 +18,10 @@
 
 namespace wedge::check {
 
-// What came of the run so far. A wall of a wall file counts as a problem.
+// What came of the run so far.
 struct RunTally {
-  int problems = 0;
+  int problems = 0;  // of fixed-column files and --values
+  int walls = 0;     // of wall files
   int flagged = 0;
   int not_read = 0;       // value records that could not be read
   int failed_inputs = 0;  // inputs not read to their end, or with nothing

@@ -50,7 +50,7 @@ void check_wall(const InputRun& run, std::size_t index, std::string_view file,
                 const UnitLabels& units, const WallFile& wall_file) {
   const solver::WallAnalysis a = solver::analyse(entry.wall);
   const Flags flags = wall_flags(entry.wall, a);
-  ++run.tally.problems;
+  ++run.tally.walls;
   if (flags.any()) ++run.tally.flagged;
   if (run.outputs.has_csv()) {
     run.outputs.csv_row(wall_csv_row(file, number, entry.title, a, flags));

@@ -176,12 +176,20 @@ TEST(Table, BlankValueNamesTheFields) {
 }
 
 TEST(SummaryLine, CountsWhatWasNotRead) {
-  EXPECT_EQ(summary_line(1, 0, 0, 0), "1 problem, 0 flagged\n");
-  EXPECT_EQ(summary_line(3, 2, 1, 0), "3 problems, 2 flagged, 1 not read\n");
-  EXPECT_EQ(summary_line(0, 0, 0, 1),
+  EXPECT_EQ(summary_line(1, 0, 0, 0, 0), "1 problem, 0 flagged\n");
+  EXPECT_EQ(summary_line(3, 0, 2, 1, 0), "3 problems, 2 flagged, 1 not read\n");
+  EXPECT_EQ(summary_line(0, 0, 0, 0, 1),
             "0 problems, 0 flagged, 1 input failed\n");
-  EXPECT_EQ(summary_line(4, 0, 2, 2),
+  EXPECT_EQ(summary_line(4, 0, 0, 2, 2),
             "4 problems, 0 flagged, 2 not read, 2 inputs failed\n");
+}
+
+TEST(SummaryLine, CountsWallsApartFromProblems) {
+  EXPECT_EQ(summary_line(0, 1, 1, 0, 0), "1 wall, 1 flagged\n");
+  EXPECT_EQ(summary_line(0, 3, 0, 0, 1),
+            "3 walls, 0 flagged, 1 input failed\n");
+  EXPECT_EQ(summary_line(2, 1, 2, 0, 0), "2 problems and 1 wall, 2 flagged\n");
+  EXPECT_EQ(checked_count(1, 2), "1 problem and 2 walls");
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST(WedgeCheckWalls, TheCsvHoldsEachWallsFiguresHeldToClosedForms) {
   EXPECT_NE(table[2].find("Coulomb"), std::string::npos);
   EXPECT_NE(table[5].find("  no-check (no active wedge in equilibrium"),
             std::string::npos);
-  EXPECT_EQ(table[7], "5 problems, 2 flagged");
+  EXPECT_EQ(table[7], "5 walls, 2 flagged");
 }
 
 TEST(WedgeCheckWalls, TheFilesUnitsLabelItsTable) {
@@ -306,7 +306,7 @@ TEST(WedgeCheckWalls, AnErrorNamesItsPlaceAndTheWallsBeforeItKeepTheirRows) {
     // The two walls before it are checked and written.
     const std::vector<std::string> table = lines_of(r.out);
     ASSERT_EQ(table.size(), 5u) << r.out;
-    EXPECT_EQ(table[4], "2 problems, 0 flagged, 1 input failed");
+    EXPECT_EQ(table[4], "2 walls, 0 flagged, 1 input failed");
     const std::vector<Row> csv = csv_rows(dir.read("walls.csv"));
     ASSERT_EQ(csv.size(), 3u);
     EXPECT_EQ(csv[2].back(), "w2");
@@ -411,7 +411,7 @@ TEST(WedgeCheckWalls, AStopEndsTheRunAfterTheWallInProgress) {
   std::smatch m;
   ASSERT_TRUE(std::regex_match(
       r.err, m,
-      std::regex("wedge-check: Interrupt: stopped after ([0-9]+) problems "
+      std::regex("wedge-check: Interrupt: stopped after ([0-9]+) walls? "
                  "checked\n")))
       << r.err;
   const int checked = std::stoi(m[1]);
