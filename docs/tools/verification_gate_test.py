@@ -159,7 +159,7 @@ class ToleranceGate(unittest.TestCase):
             ("thrust and its horizontal part, within", level, "",
              'K = "0.2973"\nP = 7.1355\nPAH = 6.7052\n', 0, None,
              "| GATE-W | K = 0.2973; P = 7.1355; PAH = 6.7052 | MAX_P |"),
-            ("horizontal part 0.1 % high, just outside its 0.05 %", level,
+            ("the horizontal thrust 0.1 % high, just outside its 0.05 %", level,
              "", 'K = "0.2973"\nP = 7.1355\nPAH = 6.7119\n', 1,
              "outside tolerance: GATE-W: outside (MAX_PAH)", None),
             ("the thrust from K alone, 0.6 % high, outside", level, "",

@@ -419,12 +419,12 @@
   }
 
   function addWallRow(kind, values) {
-    const spec = kWallRows[kind];
+    const rowKind = kWallRows[kind];
     const rows = $("w-" + kind).querySelector(".rows");
     const row = document.createElement("div");
     row.className = "wall-row";
     const units = kWallUnits[wallUnits()];
-    spec.keys.forEach(([key, words, unit], i) => {
+    rowKind.keys.forEach(([key, words, unit], i) => {
       const label = document.createElement("label");
       label.className = "row-value";
       label.append(words + " ");
@@ -433,7 +433,7 @@
       input.autocomplete = "off";
       input.spellcheck = false;
       input.dataset.key = key;
-      input.value = values ? values[i] : spec.start[i];
+      input.value = values ? values[i] : rowKind.start[i];
       const unitText = document.createElement("span");
       unitText.className = "unit";
       unitText.dataset.us = kWallUnits.US[unit];
