@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "solver/gauss_kronrod.h"
 #include "solver/largest_thrust.h"
 #include "solver/problem.h"
 
@@ -574,22 +575,6 @@ NoCheck make_model(const Wall& w, double H, Model& m) {
   return bound_planes(w, m);
 }
 
-// Gauss-Kronrod 7-15 on [-1, 1]: the nodes, the last one 0, and their
-// Kronrod weights; the Gauss weights belong to the odd-numbered nodes.
-constexpr double kKronrodNodes[8] = {
-    0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
-    0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
-    0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
-    0.207784955007898467600689403773245, 0.0};
-constexpr double kKronrodWeights[8] = {
-    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
-    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
-    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
-    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
-constexpr double kGaussWeights[4] = {
-    0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
-    0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
-
 // The integral over z in [0, H] of the largest horizontal thrust on the top
 // z of the wall, adaptive. P(z) has corners where its critical plane changes
 // candidate: a grid of full searches finds where the winner changes, and
@@ -740,15 +725,8 @@ class HeightIntegral {
       return kNaN;
     }
     const double mid = pah(centre_plane);
-    double kronrod = kKronrodWeights[7] * mid;
-    double gauss = kGaussWeights[3] * mid;
-    for (int i = 0; i < 7; ++i) {
-      const double dz = half * kKronrodNodes[i];
-      const double pair =
-          pah(at_kind(centre - dz, kind)) + pah(at_kind(centre + dz, kind));
-      kronrod += kKronrodWeights[i] * pair;
-      if (i % 2 == 1) gauss += kGaussWeights[i / 2] * pair;
-    }
+    const auto [kronrod, gauss] = panel_sums(
+        centre, half, mid, [&](double z) { return pah(at_kind(z, kind)); });
     const double error = std::fabs(kronrod - gauss) * half;
     if (error <= tolerance_per_length_ * (hi - lo)) return kronrod * half;
     if (depth == 0) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "solver/gauss_kronrod.h"
 #include "solver/problem.h"
 
 namespace wedge::solver {
@@ -283,22 +284,6 @@ Ground ground_of(const PROBLEM& p) {
   return {p.YC, p.XG, p.YG, p.GAMMA, p.WSC};
 }
 
-// Gauss-Kronrod 7-15 on [-1, 1]: the nodes, the last one 0, and their
-// Kronrod weights; the Gauss weights belong to the odd-numbered nodes.
-constexpr double kKronrodNodes[8] = {
-    0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
-    0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
-    0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
-    0.207784955007898467600689403773245, 0.0};
-constexpr double kKronrodWeights[8] = {
-    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
-    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
-    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
-    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
-constexpr double kGaussWeights[4] = {
-    0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
-    0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
-
 // The integral of P(z) over the wall's height, split at the heights where
 // the kind of the winning plane changes, so that each part is smooth.
 class HeightIntegral {
@@ -374,14 +359,8 @@ class HeightIntegral {
     const double half = 0.5 * (hi - lo);
     const double centre = lo + half;
     const double mid = at(centre).PAH;
-    double kronrod = kKronrodWeights[7] * mid;
-    double gauss = kGaussWeights[3] * mid;
-    for (int i = 0; i < 7; ++i) {
-      const double dz = half * kKronrodNodes[i];
-      const double pair = at(centre - dz).PAH + at(centre + dz).PAH;
-      kronrod += kKronrodWeights[i] * pair;
-      if (i % 2 == 1) gauss += kGaussWeights[i / 2] * pair;
-    }
+    const auto [kronrod, gauss] =
+        panel_sums(centre, half, mid, [&](double z) { return at(z).PAH; });
     const double error = std::fabs(kronrod - gauss) * half;
     if (error <= tolerance_per_ft_ * (hi - lo)) return kronrod * half;
     if (depth == 0) {
