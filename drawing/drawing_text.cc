@@ -98,4 +98,22 @@ std::string shorten_front(std::string_view clean, std::size_t count) {
   return out;
 }
 
+std::string xml_escaped(std::string_view clean, Quotes quotes) {
+  std::string out;
+  for (const char c : clean) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"' && quotes == Quotes::Escaped) {
+      out += "&quot;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace wedge::check

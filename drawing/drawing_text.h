@@ -21,6 +21,14 @@ inline constexpr double kColumnWidth = 0.61;
 // U+FFFD; a tab or a line end becomes a blank.
 std::string clean_text(std::string_view bytes);
 
+// Whether an escape writes a double quote as &quot;, as a text that may
+// stand in an attribute needs.
+enum class Quotes { Kept, Escaped };
+
+// Returns `clean` with &, < and > (and " where `quotes` says so) written as
+// XML's references.
+std::string xml_escaped(std::string_view clean, Quotes quotes);
+
 // Returns the columns `clean` takes in a monospaced face, as a terminal
 // gives them (io::width_in_columns): two for a wide East Asian character or
 // an emoji, none for a combining mark or a format character, else one.

@@ -19,26 +19,6 @@ std::string page_number(double x) {
   return s == "-0.00" ? "0.00" : s;
 }
 
-std::string escaped(std::string_view clean) {
-  std::string out;
-  for (const char c : clean) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string points_text(const std::vector<Point>& points) {
   std::string list;
   for (const Point& p : points) {
@@ -89,7 +69,7 @@ class Writer {
     if (t.spot.anchor == Anchor::Middle) out_ += " text-anchor=\"middle\"";
     if (t.spot.anchor == Anchor::End) out_ += " text-anchor=\"end\"";
     open_tail();
-    out_ += escaped(t.text) + "</text>\n";
+    out_ += xml_escaped(t.text, Quotes::Kept) + "</text>\n";
   }
   void operator()(const OpenGroup&) {
     out_ += "<g";

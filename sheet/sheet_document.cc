@@ -37,24 +37,6 @@ std::string number(double x) {
   return s == "-0.00" ? "0.00" : s;
 }
 
-std::string escaped(std::string_view clean) {
-  std::string out;
-  for (const char c : clean) {
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // The blank columns after each column of a table.
 constexpr std::size_t kColumnGap = 2;
 
@@ -128,7 +110,9 @@ std::string text_element(double x, double y, double size,
   out.append(number(x)).append("\" y=\"").append(number(y));
   out.append("\" font-size=\"").append(number(size)).append("\"");
   if (!extra.empty()) out.append(" ").append(extra);
-  out.append(">").append(escaped(clean)).append("</text>\n");
+  out.append(">")
+      .append(check::xml_escaped(clean, check::Quotes::Escaped))
+      .append("</text>\n");
   return out;
 }
 

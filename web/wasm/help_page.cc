@@ -12,32 +12,14 @@
 #include <string_view>
 
 #include "check/flag_guide.h"
+#include "drawing/drawing_text.h"
 
 namespace {
 
 constexpr std::string_view kMarker = "<!-- the flags -->";
 
 std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return wedge::check::xml_escaped(text, wedge::check::Quotes::Escaped);
 }
 
 std::string paragraph(std::string_view css_class, std::string_view lead,
