@@ -248,4 +248,16 @@ SheetPart wall_part(const WallItem& item, const InputFacts& input,
   return part;
 }
 
+HeaderFields filled_header(HeaderFields given, const check::SheetFields& file) {
+  const auto fill = [](std::string& field, const std::string& from_file) {
+    if (field.empty()) field = from_file;
+  };
+  fill(given.project, file.project);
+  fill(given.job, file.job);
+  fill(given.by, file.by);
+  fill(given.checked_by, file.checked_by);
+  fill(given.revision, file.revision);
+  return given;
+}
+
 }  // namespace wedge::sheet

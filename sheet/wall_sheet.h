@@ -9,6 +9,7 @@
 
 #include "check/second_opinion.h"
 #include "check/unit_system.h"
+#include "check/wall_file.h"
 #include "sheet/problem_sheet.h"
 #include "solver/general_wall.h"
 
@@ -27,5 +28,9 @@ struct WallItem {
 
 SheetPart wall_part(const WallItem& item, const InputFacts& input,
                     const RunFacts& run);
+
+// The header of a wall's part: the fields `given` (on the command line or
+// the page), and where they leave one empty, the wall file's [sheet] table.
+HeaderFields filled_header(HeaderFields given, const check::SheetFields& file);
 
 }  // namespace wedge::sheet

@@ -89,17 +89,8 @@ void RunSheet::wall(int number, const WallEntry& entry,
 }
 
 sheet::HeaderFields RunSheet::header(const SheetFields* file) const {
-  sheet::HeaderFields h = line_.sheet_fields;
-  if (file) {
-    auto fill = [](std::string& field, const std::string& from_file) {
-      if (field.empty()) field = from_file;
-    };
-    fill(h.project, file->project);
-    fill(h.job, file->job);
-    fill(h.by, file->by);
-    fill(h.checked_by, file->checked_by);
-    fill(h.revision, file->revision);
-  }
+  sheet::HeaderFields h = file ? sheet::filled_header(line_.sheet_fields, *file)
+                               : line_.sheet_fields;
   h.date = run_.when.substr(0, 10);
   return h;
 }
