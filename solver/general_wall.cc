@@ -124,9 +124,12 @@ bool meet_ground(const Model& m, double s, double c, Point& B,
   return true;
 }
 
-// The wedge's soil above the plane to B: its static weight (buoyant below
-// the water table) and its mass as weight (saturated below the table).
+// The wedge's soil above the plane to B: its area with the part below the
+// water table, its static weight (buoyant below the table) and its mass as
+// weight (saturated below the table).
 struct SoilWeights {
+  double area;
+  double below;
   double static_weight;
   double mass;
 };
@@ -139,46 +142,72 @@ SoilWeights soil_weights(const Model& m, const Point& B, std::size_t last) {
                                                : 0.5 * area2_below(m, B, last);
   }
   const double above = total - below;
-  return {m.gamma * above + m.gamma_b * below,
+  return {total, below, m.gamma * above + m.gamma_b * below,
           m.gamma * above + m.gamma_sat * below};
+}
+
+// The length of strip i on the wedge whose top ends at bx; 0 or less where
+// the strip lies off it.
+double strip_length(const Model& m, std::size_t i, double bx) {
+  return std::min(m.strip_to[i], bx) - std::max(m.strip_from[i], m.pts[0].x);
+}
+
+// How far a line load's point may lie past bx and still be counted: a plane
+// through a load's point counts it whatever the last bit of B.
+double line_reach(const Model& m, double bx) {
+  return bx + 1e-12 * (std::fabs(bx) + m.H);
 }
 
 // The strips' and line loads' weight on the wedge whose top ends at B.x.
 double loads_on(const Model& m, const Point& B) {
   double loads = 0.0;
-  const double x0 = m.pts[0].x;
   for (std::size_t i = 0; i < m.strip_from.size(); ++i) {
-    const double length =
-        std::min(m.strip_to[i], B.x) - std::max(m.strip_from[i], x0);
+    const double length = strip_length(m, i, B.x);
     if (length > 0.0) loads += m.strip_pressure[i] * length;
   }
-  // A plane through a load's point counts it whatever the last bit of B.
-  const double reach = B.x + 1e-12 * (std::fabs(B.x) + m.H);
+  const double reach = line_reach(m, B.x);
   for (std::size_t i = 0; i < m.line_at.size(); ++i) {
     if (m.line_at[i] <= reach) loads += m.line_load[i];
   }
   return loads;
 }
 
+// The forces on the wedge of one plane (s = sin rho, c = cos rho): where it
+// meets the ground, the soil, the loads, V and Hs, the angle terms and the
+// thrust, -inf where the denominator is not above 0. Returns false where
+// the plane runs above all ground. The one computation of a plane's thrust.
+struct WedgeForces {
+  Point B;
+  std::size_t last = 0;
+  SoilWeights soil{};
+  double loads = 0.0;
+  double V = 0.0, Hs = 0.0;
+  double sin_rp = 0.0, cos_rp = 0.0, den = 0.0;
+  double P = -kInfinity;
+};
+
+bool wedge_forces(const Model& m, double s, double c, WedgeForces& f) {
+  if (!meet_ground(m, s, c, f.B, f.last)) return false;
+  f.soil = soil_weights(m, f.B, f.last);
+  f.loads = loads_on(m, f.B);
+  f.V = (1.0 - m.kv) * f.soil.static_weight +
+        (m.load_inertia ? 1.0 - m.kv : 1.0) * f.loads;
+  f.Hs = m.kh * (f.soil.mass + (m.load_inertia ? f.loads : 0.0));
+  f.sin_rp = s * m.cos_phi - c * m.sin_phi;
+  f.cos_rp = c * m.cos_phi + s * m.sin_phi;
+  f.den = c * m.cos_phi_omega + s * m.sin_phi_omega;
+  if (f.den > 0.0) f.P = (f.V * f.sin_rp + f.Hs * f.cos_rp) / f.den;
+  return true;
+}
+
 Plane plane_at(const Model& m, double rho) {
   Plane out;
   out.rho = rho;
-  const double s = std::sin(rho), c = std::cos(rho);
-  Point B;
-  std::size_t last = 0;
-  if (!meet_ground(m, s, c, B, last)) return out;
-  out.bx = B.x;
-  out.by = B.y;
-  const SoilWeights soil = soil_weights(m, B, last);
-  const double loads = loads_on(m, B);
-  const double V = (1.0 - m.kv) * soil.static_weight +
-                   (m.load_inertia ? 1.0 - m.kv : 1.0) * loads;
-  const double Hs = m.kh * (soil.mass + (m.load_inertia ? loads : 0.0));
-  const double sin_rp = s * m.cos_phi - c * m.sin_phi;
-  const double cos_rp = c * m.cos_phi + s * m.sin_phi;
-  const double den = c * m.cos_phi_omega + s * m.sin_phi_omega;
-  if (!(den > 0.0)) return out;
-  out.P = (V * sin_rp + Hs * cos_rp) / den;
+  WedgeForces f;
+  if (!wedge_forces(m, std::sin(rho), std::cos(rho), f)) return out;
+  out.bx = f.B.x;
+  out.by = f.B.y;
+  out.P = f.P;
   return out;
 }
 
@@ -1047,6 +1076,44 @@ double wall_plane_thrust(const Wall& w, double PLANE) {
   if (!(rho > 0.0 && rho < m.rho_hi)) return kNaN;
   const Plane p = plane_at(m, rho);
   return p.P == -kInfinity ? kNaN : p.P;
+}
+
+PlaneForces wall_plane_forces(const Wall& w, double PLANE) {
+  PlaneForces f;
+  Model m;
+  f.no_check = make_model(w, w.height, m);
+  if (f.no_check != NoCheck::None) return f;
+  const double rho = PLANE * w.radians_per_degree;
+  if (!(rho > 0.0 && rho < m.rho_hi)) return f;
+  WedgeForces e;
+  if (!wedge_forces(m, std::sin(rho), std::cos(rho), e)) return f;
+  const double rpd = w.radians_per_degree;
+  f.PLANE = PLANE;
+  f.PLANE_X = e.B.x - m.pts[0].x;
+  f.PLANE_Y = e.B.y - m.pts[0].y;
+  f.area = e.soil.area;
+  f.area_below = e.soil.below;
+  f.unit_weight_below = m.gamma_b;
+  f.mass_unit_weight_below = m.gamma_sat;
+  f.W = e.soil.static_weight;
+  f.M = e.soil.mass;
+  for (std::size_t i = 0; i < m.strip_from.size(); ++i) {
+    f.strip_lengths.push_back(std::max(strip_length(m, i, e.B.x), 0.0));
+  }
+  const double reach = line_reach(m, e.B.x);
+  for (std::size_t i = 0; i < m.line_at.size(); ++i) {
+    f.lines_counted.push_back(m.line_at[i] <= reach);
+  }
+  f.L = e.loads;
+  f.V = e.V;
+  f.Hs = e.Hs;
+  f.delta = delta_of(w) / rpd;
+  f.omega = (delta_of(w) - w.batter * rpd) / rpd;
+  f.sin_rp = e.sin_rp;
+  f.cos_rp = e.cos_rp;
+  f.cos_rpo = e.den;
+  f.P = e.P == -kInfinity ? kNaN : e.P;
+  return f;
 }
 
 }  // namespace wedge::solver

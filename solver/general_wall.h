@@ -38,6 +38,9 @@
 // table above the heel (at most H); no hydrodynamic pressure is added under
 // an earthquake.
 //
+// wall_plane_forces gives these forces of one plane, as the search weighs
+// them, for a checker.
+//
 // A problem of the fixed-column file is the wall of `wall_of`; `analyse`
 // gives its figures from maximize_thrust and find_resultant_height, bit for
 // bit, and `analyse_by_planes` from the general search.
@@ -201,5 +204,45 @@ WallAnalysis thrust_by_planes(const Wall& wall);
 // degrees above the horizontal, NaN outside (0, 90 - batter) or under a
 // no-check. The curve whose top analyse finds.
 double wall_plane_thrust(const Wall& wall, double PLANE);
+
+// The forces on the wedge of one plane, each figure of the force balance
+// that gives its thrust, for a checker to redo it by hand: what
+// wall_plane_thrust computes, from the same code (P is its value, bit for
+// bit). Every number is NaN, and the lists empty, where wall_plane_thrust
+// is NaN for want of a wedge: a no-check, a plane outside (0, 90 - batter),
+// or a plane that runs above all ground; P alone is NaN where the plane is
+// too flat for the wall's push to hold it (cos(RHO - PHI - OMEGA) <= 0).
+struct PlaneForces {
+  NoCheck no_check = NoCheck::None;
+  double PLANE = kNaN;    // RHO, deg from the horizontal
+  double PLANE_X = kNaN;  // B, where the plane meets the ground, from C
+  double PLANE_Y = kNaN;
+  double area = kNaN;        // of the wedge A, C, the ground points, B
+  double area_below = kNaN;  // its part below the water table, 0 where dry
+  // The unit weights of the soil below the water table: buoyant for the
+  // weight (saturated less the water's where the table is given), saturated
+  // for the mass.
+  double unit_weight_below = kNaN;
+  double mass_unit_weight_below = kNaN;
+  double W = kNaN;  // soil weight: unit_weight above, unit_weight_below below
+  double M = kNaN;  // soil mass as weight: mass_unit_weight_below below
+  // Each strip's length on the wedge, between C and B horizontally (0 where
+  // it lies off it), and whether each line load is counted; in the wall's
+  // order. L is the sum of the strips' pressure times length and of the
+  // line loads counted.
+  std::vector<double> strip_lengths;
+  std::vector<bool> lines_counted;
+  double L = kNaN;
+  double V = kNaN;       // (1 - kv) W + (1 - kv) L, or + L without load inertia
+  double Hs = kNaN;      // kh M + kh L, or kh M without load inertia
+  double delta = kNaN;   // the wall friction taken, deg (the slope's, if so)
+  double omega = kNaN;   // delta - batter, deg
+  double sin_rp = kNaN;  // sin(RHO - PHI)
+  double cos_rp = kNaN;  // cos(RHO - PHI)
+  double cos_rpo = kNaN;  // cos(RHO - PHI - OMEGA)
+  double P = kNaN;        // (V sin_rp + Hs cos_rp) / cos_rpo
+};
+
+PlaneForces wall_plane_forces(const Wall& wall, double PLANE);
 
 }  // namespace wedge::solver
