@@ -83,6 +83,173 @@ void inputs(std::vector<Block>& out, const WallItem& item,
   out.push_back(Table{rows});
 }
 
+// "(x, y)" at six digits.
+std::string pair(double x, double y) {
+  std::string text(1, '(');
+  text += worked(x);
+  text += ", ";
+  text += worked(y);
+  text += ')';
+  return text;
+}
+
+// The corners of the wedge of `f`, from C: A, C, the ground points before
+// B, and B.
+std::string wedge_corners(const solver::Wall& w, const solver::PlaneForces& f) {
+  std::string text =
+      "A " +
+      pair(0.0 - w.height * std::tan(w.batter * w.radians_per_degree),
+           -w.height) +
+      ", C (0, 0)";
+  for (const solver::GroundPoint& g : w.ground) {
+    if (!(g.x < f.PLANE_X)) break;
+    text += ", " + pair(g.x, g.y);
+  }
+  return text + ", B " + pair(f.PLANE_X, f.PLANE_Y);
+}
+
+// The critical plane worked by hand: the wedge and its weight, each load on
+// it, the forces V and Hs, the angle terms and the balance giving P, then
+// what the wall is designed with. Each row's value follows from the values
+// above it as the row shows, to the six digits shown.
+Table critical_plane_worked(const WallItem& item, const check::UnitLabels& u) {
+  const solver::Wall& w = item.wall;
+  const solver::WallAnalysis& a = item.analysis;
+  const solver::PlaneForces f = solver::wall_plane_forces(w, a.PLANE);
+  const std::string deg(u.angle), len(u.length), uw(u.unit_weight),
+      thrust(u.thrust), moment(u.moment), area = std::string(u.length) + "2";
+  const auto value = [](double x, const std::string& unit) {
+    return worked(x) + " " + unit;
+  };
+  const bool seismic = w.seismic.present;
+  const bool wet = w.water.present && w.water.depth < w.height;
+  const double gamma = w.soil.unit_weight;
+  std::vector<std::vector<std::string>> rows{
+      {"Critical plane", "Value", "Worked"},
+      {"RHO", value(f.PLANE, deg), "the plane above the horizontal"},
+      {"B", pair(f.PLANE_X, f.PLANE_Y) + " " + len,
+       "where it meets the ground, from C"},
+      {"area", value(f.area, area),
+       "of the wedge " + wedge_corners(w, f) + ", from C"},
+  };
+  const double above = f.area - f.area_below;
+  if (wet) {
+    rows.push_back({"area below", value(f.area_below, area),
+                    "its part below the water table, " + worked(w.water.depth) +
+                        " " + len + " below C"});
+    rows.push_back(
+        {"gamma_b", value(f.unit_weight_below, uw),
+         "buoyant: saturated - water = " + worked(f.mass_unit_weight_below) +
+             " - " + worked(w.water.unit_weight)});
+    rows.push_back(
+        {"W", value(f.W, thrust),
+         "gamma x (area - below) + gamma_b x below = " + worked(gamma) + " x " +
+             worked(above) + " + " + worked(f.unit_weight_below) + " x " +
+             worked(f.area_below)});
+  } else {
+    rows.push_back(
+        {"W", value(f.W, thrust),
+         "gamma x area = " + worked(gamma) + " x " + worked(f.area)});
+  }
+  if (seismic) {
+    rows.push_back(
+        {"M", value(f.M, thrust),
+         wet ? "the soil's mass: gamma x (area - below) + gamma_sat x below "
+               "= " +
+                   worked(gamma) + " x " + worked(above) + " + " +
+                   worked(f.mass_unit_weight_below) + " x " +
+                   worked(f.area_below)
+             : "the soil's mass: W"});
+  }
+  std::string loads;
+  const auto add_load = [&](const std::string& name) {
+    loads += (loads.empty() ? "" : " + ") + name;
+  };
+  for (std::size_t i = 0; i < w.strips.size(); ++i) {
+    const solver::StripLoad& s = w.strips[i];
+    const std::string name = "strip " + std::to_string(i + 1);
+    const double length = f.strip_lengths[i];
+    if (length > 0.0) {
+      add_load(name);
+      rows.push_back({name, value(s.pressure * length, thrust),
+                      "pressure x its length on the wedge = " +
+                          worked(s.pressure) + " x " + worked(length)});
+    } else {
+      rows.push_back({name, value(0.0, thrust), "off the wedge"});
+    }
+  }
+  for (std::size_t i = 0; i < w.lines.size(); ++i) {
+    const solver::LineLoad& l = w.lines[i];
+    const std::string name = "line load " + std::to_string(i + 1);
+    const bool on = f.lines_counted[i];
+    if (on) add_load(name);
+    rows.push_back({name, value(on ? l.load : 0.0, thrust),
+                    "at " + worked(l.at) + " " + len + " from C: " +
+                        (on ? "on the wedge" : "beyond B, not counted")});
+  }
+  if (!w.strips.empty() || !w.lines.empty()) {
+    rows.push_back({"L", value(f.L, thrust),
+                    loads.empty() ? "no load on the wedge" : loads});
+  }
+  const bool loaded = !w.strips.empty() || !w.lines.empty();
+  const std::string L = loaded ? worked(f.L) : "0";
+  if (seismic) {
+    const std::string kv = worked(w.seismic.kv), kh = worked(w.seismic.kh);
+    rows.push_back({"V", value(f.V, thrust),
+                    w.seismic.load_inertia
+                        ? "(1 - kv) x (W + L) = (1 - " + kv + ") x (" +
+                              worked(f.W) + " + " + L + ")"
+                        : "(1 - kv) x W + L = (1 - " + kv + ") x " +
+                              worked(f.W) + " + " + L});
+    rows.push_back(
+        {"Hs", value(f.Hs, thrust),
+         w.seismic.load_inertia
+             ? "kh x (M + L) = " + kh + " x (" + worked(f.M) + " + " + L + ")"
+             : "kh x M = " + kh + " x " + worked(f.M)});
+  } else {
+    rows.push_back(
+        {"V", value(f.V, thrust),
+         loaded ? "W + L = " + worked(f.W) + " + " + L : std::string("W")});
+  }
+  if (w.wall_friction_is_slope) {
+    rows.push_back({"delta", value(f.delta, deg),
+                    w.ground.empty() ? std::string("the ground is level from C")
+                                     : "the first ground segment's: atan(" +
+                                           worked(w.ground[0].y) + " / " +
+                                           worked(w.ground[0].x) + ")"});
+  }
+  rows.push_back(
+      {"OMEGA", value(f.omega, deg),
+       "delta - batter = " + worked(f.delta) + " - " + worked(w.batter)});
+  const std::string rho = worked(f.PLANE), phi = worked(w.soil.friction_angle);
+  rows.push_back(
+      {"sin(RHO - PHI)", worked(f.sin_rp), "sin(" + rho + " - " + phi + ")"});
+  if (seismic) {
+    rows.push_back(
+        {"cos(RHO - PHI)", worked(f.cos_rp), "cos(" + rho + " - " + phi + ")"});
+  }
+  rows.push_back({"cos(RHO - PHI - OMEGA)", worked(f.cos_rpo),
+                  "cos(" + rho + " - " + phi + " - " + worked(f.omega) + ")"});
+  rows.push_back({"P", value(f.P, thrust),
+                  seismic
+                      ? "(V sin + Hs cos) / cos = (" + worked(f.V) + " x " +
+                            worked(f.sin_rp) + " + " + worked(f.Hs) + " x " +
+                            worked(f.cos_rp) + ") / " + worked(f.cos_rpo)
+                      : "V sin / cos = " + worked(f.V) + " x " +
+                            worked(f.sin_rp) + " / " + worked(f.cos_rpo)});
+  rows.push_back(
+      {"MAX_PAH", value(a.MAX_PAH, thrust),
+       "P cos(OMEGA) = " + worked(f.P) + " x cos(" + worked(f.omega) + ")"});
+  rows.push_back(
+      {"MAX_PAV", value(a.MAX_PAV, thrust),
+       "P sin(OMEGA) = " + worked(f.P) + " x sin(" + worked(f.omega) + ")"});
+  rows.push_back({"ARM", value(a.ARM, len), "height of the resultant"});
+  rows.push_back(
+      {"MAX_MOT", value(a.MAX_MOT, moment),
+       "MAX_PAH x ARM = " + worked(a.MAX_PAH) + " x " + worked(a.ARM)});
+  return Table{rows};
+}
+
 void method(std::vector<Block>& out, const WallItem& item,
             const check::UnitLabels& u) {
   const solver::Wall& w = item.wall;
@@ -107,33 +274,8 @@ void method(std::vector<Block>& out, const WallItem& item,
         "static one of Mononobe-Okabe: V = (1 - kv) (W + L) and Hs = kh (M + "
         "L), M the soil's mass by its saturated weight below the water."});
   }
-  std::vector<std::vector<std::string>> rows{
-      {"Critical plane", "Value", "Worked"}};
-  const double omega =
-      w.wall_friction_is_slope || !std::isfinite(a.MAX_P)
-          ? std::atan2(a.MAX_PAV, a.MAX_PAH) / w.radians_per_degree
-          : w.wall_friction - w.batter;
   if (std::isfinite(a.PLANE)) {
-    const double p = solver::wall_plane_thrust(w, a.PLANE);
-    rows.push_back({"RHO", worked(a.PLANE) + " " + std::string(u.angle),
-                    "the plane above the horizontal"});
-    rows.push_back({"B",
-                    std::string("(") + worked(a.PLANE_X) + ", " +
-                        worked(a.PLANE_Y) + ") " + std::string(u.length),
-                    "where it meets the ground, from C"});
-    rows.push_back({"P", worked(p) + " " + std::string(u.thrust),
-                    "the force balance of that plane's wedge"});
-    rows.push_back({"OMEGA", worked(omega) + " " + std::string(u.angle),
-                    "delta - batter"});
-    rows.push_back({"MAX_PAH", worked(a.MAX_PAH) + " " + std::string(u.thrust),
-                    worked(p) + " x cos(" + worked(omega) + ")"});
-    rows.push_back({"MAX_PAV", worked(a.MAX_PAV) + " " + std::string(u.thrust),
-                    worked(p) + " x sin(" + worked(omega) + ")"});
-    rows.push_back({"ARM", worked(a.ARM) + " " + std::string(u.length),
-                    "height of the resultant"});
-    rows.push_back({"MAX_MOT", worked(a.MAX_MOT) + " " + std::string(u.moment),
-                    worked(a.MAX_PAH) + " x " + worked(a.ARM)});
-    out.push_back(Table{rows});
+    out.push_back(critical_plane_worked(item, u));
   } else {
     out.push_back(
         Paragraph{"No plane needs holding here, or the wall has no "
