@@ -60,9 +60,15 @@ struct Plane {
   std::int64_t kind = -1;  // which candidate of `largest` it is
 };
 
+// The helpers of a plane's thrust (area2_below, meet_ground, soil_weights,
+// loads_on) are inlined into each instance of plane_with_terms: the search
+// spends most of its time in them, and with two callers the compiler would
+// otherwise leave them out of line.
+//
 // Twice the area of the part below y = yw of the polygon A, B, pts[last],
 // ..., pts[0], clipped edge by edge against the half-plane.
-double area2_below(const Model& m, const Point& B, std::size_t last) {
+[[gnu::always_inline]] inline double area2_below(const Model& m, const Point& B,
+                                                 std::size_t last) {
   double sum = 0.0;
   bool have = false;
   Point first, prev;
@@ -101,8 +107,9 @@ double area2_below(const Model& m, const Point& B, std::size_t last) {
 // or below the plane's line, or on the level ground beyond the last point,
 // and the index of the last point of the ground above the plane. Returns
 // false where the plane runs above all ground.
-bool meet_ground(const Model& m, double s, double c, Point& B,
-                 std::size_t& last) {
+[[gnu::always_inline]] inline bool meet_ground(const Model& m, double s,
+                                               double c, Point& B,
+                                               std::size_t& last) {
   const std::size_t n = m.pts.size();
   double side_prev = c * m.pts[0].y - s * m.pts[0].x;
   for (std::size_t k = 1; k < n; ++k) {
@@ -134,7 +141,9 @@ struct SoilWeights {
   double mass;
 };
 
-SoilWeights soil_weights(const Model& m, const Point& B, std::size_t last) {
+[[gnu::always_inline]] inline SoilWeights soil_weights(const Model& m,
+                                                       const Point& B,
+                                                       std::size_t last) {
   const double total = 0.5 * (cross(B, m.pts[last]) + m.area2[last]);
   double below = 0.0;
   if (m.wet) {
@@ -159,7 +168,7 @@ double line_reach(const Model& m, double bx) {
 }
 
 // The strips' and line loads' weight on the wedge whose top ends at B.x.
-double loads_on(const Model& m, const Point& B) {
+[[gnu::always_inline]] inline double loads_on(const Model& m, const Point& B) {
   double loads = 0.0;
   for (std::size_t i = 0; i < m.strip_from.size(); ++i) {
     const double length = strip_length(m, i, B.x);
@@ -172,43 +181,46 @@ double loads_on(const Model& m, const Point& B) {
   return loads;
 }
 
-// The forces on the wedge of one plane (s = sin rho, c = cos rho): where it
-// meets the ground, the soil, the loads, V and Hs, the angle terms and the
-// thrust, -inf where the denominator is not above 0. Returns false where
-// the plane runs above all ground. The one computation of a plane's thrust.
+// The terms of one plane's thrust, for a checker: where the plane meets the
+// ground, its wedge's soil, the loads on it, V and Hs, and the angle terms.
 struct WedgeForces {
   Point B;
-  std::size_t last = 0;
   SoilWeights soil{};
   double loads = 0.0;
   double V = 0.0, Hs = 0.0;
   double sin_rp = 0.0, cos_rp = 0.0, den = 0.0;
-  double P = -kInfinity;
 };
 
-bool wedge_forces(const Model& m, double s, double c, WedgeForces& f) {
-  if (!meet_ground(m, s, c, f.B, f.last)) return false;
-  f.soil = soil_weights(m, f.B, f.last);
-  f.loads = loads_on(m, f.B);
-  f.V = (1.0 - m.kv) * f.soil.static_weight +
-        (m.load_inertia ? 1.0 - m.kv : 1.0) * f.loads;
-  f.Hs = m.kh * (f.soil.mass + (m.load_inertia ? f.loads : 0.0));
-  f.sin_rp = s * m.cos_phi - c * m.sin_phi;
-  f.cos_rp = c * m.cos_phi + s * m.sin_phi;
-  f.den = c * m.cos_phi_omega + s * m.sin_phi_omega;
-  if (f.den > 0.0) f.P = (f.V * f.sin_rp + f.Hs * f.cos_rp) / f.den;
-  return true;
+// The thrust of the plane at rho, the one computation of it: the search
+// weighs every plane by plane_at, and wall_plane_forces reads the terms of
+// one through `terms`, called with them wherever the plane meets the ground
+// (a template, so that the search's own instance does nothing more).
+template <class Terms>
+Plane plane_with_terms(const Model& m, double rho, Terms&& terms) {
+  Plane out;
+  out.rho = rho;
+  const double s = std::sin(rho), c = std::cos(rho);
+  Point B;
+  std::size_t last = 0;
+  if (!meet_ground(m, s, c, B, last)) return out;
+  out.bx = B.x;
+  out.by = B.y;
+  const SoilWeights soil = soil_weights(m, B, last);
+  const double loads = loads_on(m, B);
+  const double V = (1.0 - m.kv) * soil.static_weight +
+                   (m.load_inertia ? 1.0 - m.kv : 1.0) * loads;
+  const double Hs = m.kh * (soil.mass + (m.load_inertia ? loads : 0.0));
+  const double sin_rp = s * m.cos_phi - c * m.sin_phi;
+  const double cos_rp = c * m.cos_phi + s * m.sin_phi;
+  const double den = c * m.cos_phi_omega + s * m.sin_phi_omega;
+  terms(WedgeForces{B, soil, loads, V, Hs, sin_rp, cos_rp, den});
+  if (!(den > 0.0)) return out;
+  out.P = (V * sin_rp + Hs * cos_rp) / den;
+  return out;
 }
 
 Plane plane_at(const Model& m, double rho) {
-  Plane out;
-  out.rho = rho;
-  WedgeForces f;
-  if (!wedge_forces(m, std::sin(rho), std::cos(rho), f)) return out;
-  out.bx = f.B.x;
-  out.by = f.B.y;
-  out.P = f.P;
-  return out;
+  return plane_with_terms(m, rho, [](const WedgeForces&) {});
 }
 
 // The height of the ground at the abscissa x (the last of a vertical step).
@@ -1086,7 +1098,9 @@ PlaneForces wall_plane_forces(const Wall& w, double PLANE) {
   const double rho = PLANE * w.radians_per_degree;
   if (!(rho > 0.0 && rho < m.rho_hi)) return f;
   WedgeForces e;
-  if (!wedge_forces(m, std::sin(rho), std::cos(rho), e)) return f;
+  const Plane p =
+      plane_with_terms(m, rho, [&e](const WedgeForces& t) { e = t; });
+  if (std::isnan(p.bx)) return f;
   const double rpd = w.radians_per_degree;
   f.PLANE = PLANE;
   f.PLANE_X = e.B.x - m.pts[0].x;
@@ -1112,7 +1126,7 @@ PlaneForces wall_plane_forces(const Wall& w, double PLANE) {
   f.sin_rp = e.sin_rp;
   f.cos_rp = e.cos_rp;
   f.cos_rpo = e.den;
-  f.P = e.P == -kInfinity ? kNaN : e.P;
+  f.P = p.P == -kInfinity ? kNaN : p.P;
   return f;
 }
 
