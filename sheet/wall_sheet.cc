@@ -101,9 +101,8 @@ std::string wedge_corners(const solver::Wall& w, const solver::PlaneForces& f) {
       pair(0.0 - w.height * std::tan(w.batter * w.radians_per_degree),
            -w.height) +
       ", C (0, 0)";
-  for (const solver::GroundPoint& g : w.ground) {
-    if (!(g.x < f.PLANE_X)) break;
-    text += ", " + pair(g.x, g.y);
+  for (std::size_t k = 0; k < f.ground_before; ++k) {
+    text += ", " + pair(w.ground[k].x, w.ground[k].y);
   }
   return text + ", B " + pair(f.PLANE_X, f.PLANE_Y);
 }
@@ -270,9 +269,12 @@ void method(std::vector<Block>& out, const WallItem& item,
       "Water presses on the back on its own, gamma_w h_w^2 / 2 at h_w / 3."});
   if (w.seismic.present) {
     out.push_back(Paragraph{
-        "With the seismic coefficients the force balance is the pseudo-"
-        "static one of Mononobe-Okabe: V = (1 - kv) (W + L) and Hs = kh (M + "
-        "L), M the soil's mass by its saturated weight below the water."});
+        std::string("With the seismic coefficients the force balance is the "
+                    "pseudo-static one of Mononobe-Okabe: ") +
+        (w.seismic.load_inertia
+             ? "V = (1 - kv) (W + L) and Hs = kh (M + L)"
+             : "V = (1 - kv) W + L and Hs = kh M, the loads without inertia") +
+        ", M the soil's mass by its saturated weight below the water."});
   }
   if (std::isfinite(a.PLANE)) {
     out.push_back(critical_plane_worked(item, u));

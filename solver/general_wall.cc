@@ -185,6 +185,7 @@ double line_reach(const Model& m, double bx) {
 // ground, its wedge's soil, the loads on it, V and Hs, and the angle terms.
 struct WedgeForces {
   Point B;
+  std::size_t last = 0;
   SoilWeights soil{};
   double loads = 0.0;
   double V = 0.0, Hs = 0.0;
@@ -213,7 +214,7 @@ Plane plane_with_terms(const Model& m, double rho, Terms&& terms) {
   const double sin_rp = s * m.cos_phi - c * m.sin_phi;
   const double cos_rp = c * m.cos_phi + s * m.sin_phi;
   const double den = c * m.cos_phi_omega + s * m.sin_phi_omega;
-  terms(WedgeForces{B, soil, loads, V, Hs, sin_rp, cos_rp, den});
+  terms(WedgeForces{B, last, soil, loads, V, Hs, sin_rp, cos_rp, den});
   if (!(den > 0.0)) return out;
   out.P = (V * sin_rp + Hs * cos_rp) / den;
   return out;
@@ -1105,6 +1106,7 @@ PlaneForces wall_plane_forces(const Wall& w, double PLANE) {
   f.PLANE = PLANE;
   f.PLANE_X = e.B.x - m.pts[0].x;
   f.PLANE_Y = e.B.y - m.pts[0].y;
+  f.ground_before = e.last;
   f.area = e.soil.area;
   f.area_below = e.soil.below;
   f.unit_weight_below = m.gamma_b;

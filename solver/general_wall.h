@@ -47,6 +47,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
@@ -217,6 +218,9 @@ struct PlaneForces {
   double PLANE = kNaN;    // RHO, deg from the horizontal
   double PLANE_X = kNaN;  // B, where the plane meets the ground, from C
   double PLANE_Y = kNaN;
+  // How many of the ground points, from the first, lie before B: with A, C
+  // and B the corners of the wedge.
+  std::size_t ground_before = 0;
   double area = kNaN;        // of the wedge A, C, the ground points, B
   double area_below = kNaN;  // its part below the water table, 0 where dry
   // The unit weights of the soil below the water table: buoyant for the

@@ -94,6 +94,11 @@ std::vector<Case> walls() {
     out.push_back({inertia ? "seismic" : "seismic, loads without inertia", w});
   }
   w = base_wall();
+  // The ground steps down 5 at 4 from C, and the critical plane meets the
+  // step's face: the corner at its top lies before B.
+  w.ground = {{4.0, 0.0}, {4.0, -5.0}, {30.0, -5.0}};
+  out.push_back({"a step's face", w});
+  w = base_wall();
   w.wall_friction_is_slope = true;
   w.batter = -6.0;
   w.ground = {{30.0, 6.0}, {40.0, 6.0}};

@@ -39,6 +39,7 @@ struct Case {
   double saturated;
   std::vector<double> strip_lengths;
   std::vector<bool> lines_counted;
+  std::size_t ground_before = 0;  // the ground points among its corners
 };
 
 std::vector<Case> cases() {
@@ -110,6 +111,24 @@ std::vector<Case> cases() {
     c.area = 0.5 * 10.0 * bx;  // base on the back, height B's x
     out.push_back(c);
   }
+  {
+    // A step down 4 from C: the plane meets its face at 4 tan(RHO) above
+    // the heel, and the wedge is the rectangle 4 x 10 less the triangle
+    // under the plane, its corners A, C, (4, 0) from C and B.
+    const double t = std::tan(60.0 * kRad);
+    Case c{"a step's face",
+           level_wall(),
+           60.0,
+           40.0 - 8.0 * t,
+           0.0,
+           0.12,
+           0.12,
+           {},
+           {},
+           1};
+    c.wall.ground = {{4.0, 0.0}, {4.0, -6.0}, {30.0, -6.0}};
+    out.push_back(c);
+  }
   return out;
 }
 
@@ -120,6 +139,7 @@ TEST(PlaneForces, AgreeWithTheWedgeByHandAndAddUpToTheThrust) {
     const PlaneForces f = wall_plane_forces(w, c.RHO);
     ASSERT_EQ(f.no_check, NoCheck::None);
     EXPECT_EQ(f.PLANE, c.RHO);
+    EXPECT_EQ(f.ground_before, c.ground_before);
     const double tol = 1e-12;
     EXPECT_NEAR(f.area, c.area, tol * c.area);
     EXPECT_NEAR(f.area_below, c.area_below, tol * c.area);
