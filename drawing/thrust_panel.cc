@@ -35,6 +35,8 @@ std::vector<Point> thrust_curve(const Sheet& s, double span) {
     thetas.push_back(std::atan2(p.YG, p.XG) * solver::DPR - p.PHI);
     thetas.push_back(s.o.largest.THETA);
     if (s.o.converged) thetas.push_back(s.o.converged->THETA);
+    // A plane the check lacks is NaN, which has no place in the order.
+    std::erase_if(thetas, [](double t) { return std::isnan(t); });
     std::sort(thetas.begin(), thetas.end());
   }
   std::vector<Point> curve;
