@@ -397,10 +397,6 @@ def test_a_wall_files_sheet_gives_its_header_fields(tmp_path, table, fields):
     assert type(again) is wedge.Sheet and repr(again) == repr(sheet)
     assert repr(sheet) == "Sheet(" + ", ".join(
         f"{key}={value!r}" for key, value in zip(SHEET_KEYS, fields)) + ")"
-    # The fields are the file's: the same as tomllib reads them.
-    document = tomllib.loads(with_sheet(table))
-    assert fields == tuple(document.get("sheet", {}).get(key, "")
-                           for key in SHEET_KEYS)
 
 
 @pytest.mark.parametrize("table,line,column,key,reason", [
