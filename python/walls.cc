@@ -259,9 +259,12 @@ void define_sheet(py::module_& m) {
   for (const Field<check::SheetFields, std::string>& f : kSheetFields) {
     sheet.def_readonly(f.name, f.member, f.doc);
   }
-  sheet.def("__repr__", [](py::handle self) {
-    return attribute_repr("Sheet", self,
-                          {"project", "job", "by", "checked_by", "revision"});
+  sheet.def("__repr__", [](const check::SheetFields& s) {
+    py::list items;
+    for (const Field<check::SheetFields, std::string>& f : kSheetFields) {
+      items.append(py::str("{}={!r}").format(f.name, py::str(s.*(f.member))));
+    }
+    return py::str("Sheet({})").format(py::str(", ").attr("join")(items));
   });
   sheet.def(py::pickle(&sheet_state, &sheet_of_state));
   in_package(sheet);
