@@ -218,7 +218,7 @@ void draw_scale_bar(Canvas& c, const Panel& v, std::string_view unit) {
 void panel_note(Canvas& c, const Box& box, const std::string& first,
                 const std::string& second) {
   const Look note{"note", kNoteFill};
-  const double x = std::max(20.0, box.left - 40);
+  const double x = std::max(20.0, box.left - kTickStrip);
   c.label({{{x, box.top + 20}, Anchor::Start}}, first, kLabelSize, note);
   c.label({{{x, box.top + 36}, Anchor::Start}}, shorten(second, 38), kLabelSize,
           note);

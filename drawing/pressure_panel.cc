@@ -214,7 +214,7 @@ void draw_pressure(const Sheet& s) {
       ft,
       v.page_x(0.0),
       v.box.right - 6.0,
-      {v.box.left - 40, v.box.top - 8, v.box.right + 30, v.box.bottom}};
+      {v.box.left - kTickStrip, v.box.top - 8, v.box.right + 30, v.box.bottom}};
   draw_outline(w, wp);
   draw_top_force(w, wp);
   quote_ordinates(w, wp);

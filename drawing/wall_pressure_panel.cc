@@ -212,7 +212,7 @@ void draw_wall_pressure(const WallSheet& s) {
   axis_titles(c, v, "height above heel, " + s.ft,
               "horizontal pressure, " + std::string(s.u.pressure));
   draw_pressure_areas(s, v, *d);
-  const Box bounds{v.box.left - 40, v.box.top - 8, v.box.right + 30,
+  const Box bounds{v.box.left - kTickStrip, v.box.top - 8, v.box.right + 30,
                    v.box.bottom};
   const double wall_x = v.page_x(0.0), tail_x = v.box.right - 6.0;
   draw_top_force(s, v, *d, wall_x, tail_x, bounds);
