@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
@@ -514,20 +515,34 @@ namespace {
 // leaves blank.
 void given_fields(std::vector<Block>& out,
                   const std::vector<InputFacts>& inputs) {
+  using Field = std::string check::SheetFields::*;
+  constexpr std::pair<Field, const char*> kKeys[] = {
+      {&check::SheetFields::project, "project"},
+      {&check::SheetFields::job, "job"},
+      {&check::SheetFields::by, "by"},
+      {&check::SheetFields::checked_by, "checked_by"},
+      {&check::SheetFields::revision, "revision"}};
   std::vector<check::SheetFields> tables;
-  std::vector<std::vector<std::string>> rows{
-      {"Wall file", "project", "job", "by", "checked_by", "revision"}};
-  bool any = false;
   for (const InputFacts& i : inputs) {
-    if (!i.sheet) continue;
-    const check::SheetFields& f = *i.sheet;
-    tables.push_back(f);
-    rows.push_back({i.name, f.project, f.job, f.by, f.checked_by, f.revision});
-    for (std::size_t c = 1; c < rows.back().size(); ++c) {
-      any = any || !rows.back()[c].empty();
+    if (i.sheet) tables.push_back(*i.sheet);
+  }
+  // A row for each value of a field, with the files that give it.
+  std::vector<std::vector<std::string>> rows{{"Field", "Value", "Given by"}};
+  for (const auto& [field, key] : kKeys) {
+    const std::size_t first = rows.size();
+    for (const InputFacts& i : inputs) {
+      if (!i.sheet || ((*i.sheet).*field).empty()) continue;
+      const std::string& value = (*i.sheet).*field;
+      std::size_t r = first;
+      while (r < rows.size() && rows[r][1] != value) ++r;
+      if (r == rows.size()) {
+        rows.push_back({key, value, i.name});
+      } else {
+        rows[r][2] += ", " + i.name;
+      }
     }
   }
-  if (!any) return;
+  if (rows.size() == 1) return;
   out.push_back(Paragraph{
       "The [sheet] tables of the wall files, which fill the header of their "
       "walls' pages where the command line gives no value:"});

@@ -310,12 +310,13 @@ class SheetTest(unittest.TestCase):
         pages = self.pages_of(folder, ["north.toml", "south.toml"])
         cover, walls = pages[0], pages[1:]
         # On the cover each project once, in its file's row of the table,
-        # and not in the header's box; the job in the header and both rows;
+        # and not in the header's box; the job in the header and its row;
         # the one file's "by" in the header and its row.
         self.assertEqual(cover.count("North quay"), 1)
         self.assertEqual(cover.count("South quay"), 1)
-        self.assertEqual(cover.count("Q-77"), 3)
+        self.assertEqual(cover.count("Q-77"), 2)
         self.assertEqual(cover.count("C. Designer"), 2)
+        self.assertIn("job Q-77 north.toml, south.toml", spaced(cover))
         self.assertIn("The files give different values of project: the "
                       "header of this cover takes none of them",
                       spaced(cover))
