@@ -77,7 +77,8 @@ std::string form_sheet_js(const val& fields, const std::string& units,
       std::string("wedge-check ") + check::kVersion,
       check::kSourceCommit,
       {check::kPublishedCases, check::kPublishedWithin, check::kClosedForms,
-       check::kClosedWithin}};
+       check::kClosedWithin, check::kWallClosedForms,
+       check::kWallClosedWithin}};
   return form_sheet(emscripten::vecFromJSArray<std::string>(fields),
                     units_of(units), title, clock_of(clock), fields_of_header,
                     paper == "a4" ? sheet::Paper::A4 : sheet::Paper::Letter,
