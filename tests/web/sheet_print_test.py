@@ -202,14 +202,21 @@ class SheetPrintTest(unittest.TestCase):
                                hashlib.sha256(text).hexdigest())
 
     def test_a_wall_files_sheet_is_the_consoles(self):
-        # No header typed: each wall's is the file's [sheet] table, or blank.
-        shutil.copy(os.path.join(EXAMPLES, "walls.toml"), self.work)
-        self.choose_file(self.work / "walls.toml")
-        page_pdf = self.printed("letter", {})
-        console_pdf = self.console_sheet(["walls.toml"], "letter", {})
-        self.assert_same_sheet(page_pdf, console_pdf, "Abutment A, north",
-                               hashlib.sha256((self.work / "walls.toml").read_bytes())
-                               .hexdigest())
+        # The example's walls under a [sheet] table: the one field typed
+        # stands, and the others are the table's.
+        text = (pathlib.Path(EXAMPLES) / "walls.toml").read_text(encoding="utf-8")
+        self.assertIn('\nunits = "US"\n', text)
+        text = text.replace('\nunits = "US"\n', '\nunits = "US"\n[sheet]\n'
+                            'project = "Harbour road"\njob = "HR-7"\nby = "F. Filed"\n', 1)
+        path = self.work / "walls.toml"
+        path.write_text(text, encoding="utf-8")
+        self.choose_file(path)
+        typed = {"by": "T. Typed"}
+        page_pdf = self.printed("letter", typed)
+        console_pdf = self.console_sheet(["walls.toml"], "letter", typed)
+        self.assert_same_sheet(page_pdf, console_pdf, "Abutment A, north", "Harbour road",
+                               "T. Typed", hashlib.sha256(path.read_bytes()).hexdigest())
+        self.assertNotIn("F. Filed", pdf_text(page_pdf))
 
     def test_a_fixed_column_files_sheet_is_the_consoles(self):
         # Two problems, the second flagged, as the console reads them; the
