@@ -65,7 +65,7 @@ LONG_NUMBER = re.compile(r"^(-?\d+\.\d{9,})([.,;:)]?)$")
 # tan, and the plane of the largest thrust, at the top of a flat curve,
 # moves by about the square root of that: such numbers are held to this
 # share of their size, and every other word to its letters.
-LONG_NUMBER_SHARE = 1e-6
+LONG_NUMBER_SHARE = 1e-7
 
 
 def words_and_long_numbers(text):
@@ -97,6 +97,8 @@ class SheetPrintTest(unittest.TestCase):
                          for k, v in header.items())
         self.browser.evaluate(fields + f"document.getElementById('sheet-paper').value = "
                               f"{json.dumps(paper)};")
+        # A drawing still loading above would move the button under the click.
+        self.browser.wait_for("[...document.images].every((i) => i.complete)")
         self.browser.click("#sheet-make")
         self.browser.wait_for("document.body.dataset.sheet === 'shown' || "
                               "document.getElementById('sheet-status').textContent"
@@ -132,11 +134,16 @@ class SheetPrintTest(unittest.TestCase):
         for got, want in zip(page_numbers, console_numbers):
             self.assertAlmostEqual(got, want, delta=LONG_NUMBER_SHARE * abs(want))
 
-    def choose_file(self, path):
+    def choose_file(self, path, drawn=False):
+        """Runs the file at `path` on the page; `drawn` where it is a wall
+        file, whose first wall's drawing comes after its rows (and moves
+        what is below it)."""
         self.browser.set_files("#file-input", [path])
         self.browser.wait_for("['done', 'failed'].includes("
                               "document.getElementById('file-results').dataset.state)")
         self.browser.wait_for("document.getElementById('sheet-source').value === 'file'")
+        if drawn:
+            self.browser.wait_for("document.querySelector('#wall-file-drawing img') !== null")
 
     def print_sheet(self, values, paper):
         set_values = "".join(
@@ -210,7 +217,7 @@ class SheetPrintTest(unittest.TestCase):
                             'project = "Harbour road"\njob = "HR-7"\nby = "F. Filed"\n', 1)
         path = self.work / "walls.toml"
         path.write_text(text, encoding="utf-8")
-        self.choose_file(path)
+        self.choose_file(path, drawn=True)
         typed = {"by": "T. Typed"}
         page_pdf = self.printed("letter", typed)
         console_pdf = self.console_sheet(["walls.toml"], "letter", typed)

@@ -807,6 +807,28 @@
     onSheetSource();
   }
 
+  // A new run of a file: the sheet of the file before it is no longer
+  // offered.
+  function withdrawFileSheet() {
+    sheetInputs.file = null;
+    const option = $("sheet-source").querySelector('option[value="file"]');
+    option.disabled = true;
+    option.textContent = kSheetOptions.file;
+    if ($("sheet-source").value === "file") {
+      const other = ["wall", "form"].find((which) => sheetInputs[which]);
+      if (other) {
+        $("sheet-source").value = other;
+        onSheetSource();
+      } else {
+        clearSheet();
+        $("sheet-make").disabled = true;
+        $("sheet-range").hidden = true;
+        $("sheet-status").textContent = "";
+        $("sheet-of").textContent = "The file is running: its sheet is offered once it is done.";
+      }
+    }
+  }
+
   // What the sheet chosen is of, in words.
   function sheetOf(which, input) {
     if (which === "form") {
@@ -936,6 +958,7 @@
     performance.mark("wedge-file-start");
     if (fileRun.worker) fileRun.worker.terminate();
     revokeFileUrls();
+    withdrawFileSheet();
     const units = chosenUnits();
     fileRun.rows = [];
     fileRun.flagged = [];
