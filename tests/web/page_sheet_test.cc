@@ -1,5 +1,6 @@
 #include "web/page_sheet.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,45 @@ TEST(FileSheet, SaysWhatTheRangeLacks) {
       EXPECT_NE(json.find(c.note, at), std::string::npos)
           << json.substr(at, 300);
     }
+  }
+}
+
+TEST(WallFileSheet, SaysWhereTheFileStops) {
+  const std::string units = "units = \"US\"\n";
+  const std::string wall =
+      "[[wall]]\ntitle = \"Quay wall\"\nheight = 10.0\nbatter = 0.0\n"
+      "wall_friction = 15.0\n"
+      "[wall.soil]\nunit_weight = 0.12\nfriction_angle = 30.0\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool pages;
+    std::string said;  // in the note, or the error where there are no pages
+  };
+  const Case cases[] = {
+      {"one wall", units + wall, true, ""},
+      {"a wall, then a fault", units + wall + "[[wall]]\nheight = \"tall\"\n",
+       true, "quay.toml:10:1: wall[2].title"},
+      {"no wall", units, false, "quay.toml:1:1: wall: no [[wall]]"},
+      {"a fault before any wall", "units = \"feet\"\n" + wall, false,
+       "quay.toml:1:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string json =
+        wall_file_sheet(c.text, "quay.toml", "", request());
+    EXPECT_EQ(json.find("Quay wall<") != std::string::npos, c.pages);
+    const char* key = c.pages ? "\"note\":\"" : "\"error\":\"";
+    const std::size_t at = json.find(key);
+    if (c.said.empty()) {
+      EXPECT_EQ(at, std::string::npos) << json.substr(0, 300);
+    } else {
+      ASSERT_NE(at, std::string::npos) << json.substr(0, 300);
+      EXPECT_EQ(json.compare(at + std::strlen(key), c.said.size(), c.said), 0)
+          << json.substr(at, 300);
+    }
+    // An input whose bytes were not hashed says so, as the console does.
+    if (c.pages) EXPECT_NE(json.find("not known"), std::string::npos);
   }
 }
 
