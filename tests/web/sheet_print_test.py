@@ -188,25 +188,35 @@ class SheetPrintTest(unittest.TestCase):
 
     def test_the_wall_forms_sheet_is_the_consoles_of_its_wall_file(self):
         # The form's own wall, with a water table and an earthquake, named
-        # as the file it downloads is named.
+        # as the file it downloads is named; in SI the run's units, which
+        # the cover names, are the wall's.
         self.browser.evaluate("document.getElementById('w-water').click();"
                               "document.getElementById('w-seismic').click();"
                               "document.getElementById('w-title').value = 'Wall of the form';"
                               "document.getElementById('w-file-name').value = 'form wall.toml';")
-        self.browser.click("#wall-solve")
-        self.browser.wait_for("document.getElementById('status').textContent === "
-                              "'Solved the wall.'")
-        self.assertEqual(self.browser.evaluate(
-            "document.getElementById('sheet-source').value"), "wall")
-        known = set(self.browser.downloads)
-        self.browser.click("#wall-file-link")
-        name, text = self.browser.wait_download(known)
-        self.assertEqual(name, "form wall.toml")
-        (self.work / name).write_bytes(text)
-        page_pdf = self.printed("a4", HEADER)
-        console_pdf = self.console_sheet(["form wall.toml"], "a4", HEADER)
-        self.assert_same_sheet(page_pdf, console_pdf, "Wall of the form", "Riverside walls",
-                               hashlib.sha256(text).hexdigest())
+        for units, unit_weight in (("US", "0.11"), ("SI", "18")):
+            with self.subTest(units):
+                self.browser.evaluate(f"document.querySelector('input[name=\"wall-units\"]"
+                                      f"[value=\"{units}\"]').click();"
+                                      f"document.getElementById('w-unit_weight').value = "
+                                      f"'{unit_weight}';"
+                                      "document.getElementById('status').textContent = '';")
+                self.browser.click("#wall-solve")
+                self.browser.wait_for("document.getElementById('status').textContent === "
+                                      "'Solved the wall.'")
+                self.assertEqual(self.browser.evaluate(
+                    "document.getElementById('sheet-source').value"), "wall")
+                known = set(self.browser.downloads)
+                self.browser.click("#wall-file-link")
+                name, text = self.browser.wait_download(known)
+                self.assertEqual(name, "form wall.toml")
+                self.assertIn(f'units = "{units}"', text.decode())
+                (self.work / name).write_bytes(text)
+                page_pdf = self.printed("a4", HEADER)
+                console_pdf = self.console_sheet(["--units", units.lower(), "form wall.toml"],
+                                                 "a4", HEADER)
+                self.assert_same_sheet(page_pdf, console_pdf, "Wall of the form",
+                                       "Riverside walls", hashlib.sha256(text).hexdigest())
 
     def test_a_wall_files_sheet_is_the_consoles(self):
         # The example's walls under a [sheet] table: the one field typed

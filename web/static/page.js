@@ -563,7 +563,7 @@
     if (!solver) return;
     wallNumber += 1;
     const name = $("w-file-name").value.trim();
-    wallSent = Object.assign(composeWall(), {name: name});
+    wallSent = Object.assign(composeWall(), {name: name, units: wallUnits().toLowerCase()});
     solver.postMessage({type: "walls", number: wallNumber, text: wallSent.text,
                         name: name === "" ? "wall.toml" : name});
   }
@@ -619,7 +619,7 @@
                              "Drawing of the wall, its ground, loads, water, the critical plane " +
                              "and its thrust, as wedge-check draws it");
     $("wall-results").hidden = false;
-    offerSheet("wall", {text: wallSent.text, name: name});
+    offerSheet("wall", {text: wallSent.text, name: name, units: wallSent.units});
     showScrollCues();
     setStatus("Solved the wall.", "");
   }
@@ -872,8 +872,10 @@
       Object.assign(request, {of: "form", fields: input.fields, units: input.units,
                               title: input.title});
     } else if (which === "wall") {
+      // The run's units, which the cover names, are the wall's, as
+      // wedge-check --units gives them.
       Object.assign(request, {of: "wall", text: input.text, name: input.name,
-                              units: chosenUnits()});
+                              units: input.units});
     } else {
       Object.assign(request, {of: input.kind, file: input.file, units: input.units,
                               sha256: input.sha256 || ""});
