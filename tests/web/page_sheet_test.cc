@@ -206,7 +206,9 @@ TEST(WallFileSheet, SaysWhereTheFileStops) {
           << json.substr(at, 300);
     }
     // An input whose bytes were not hashed says so, as the console does.
-    if (c.pages) EXPECT_NE(json.find("not known"), std::string::npos);
+    if (c.pages) {
+      EXPECT_NE(json.find("not known"), std::string::npos);
+    }
   }
 }
 
