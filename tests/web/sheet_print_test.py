@@ -249,6 +249,15 @@ class SheetPrintTest(unittest.TestCase):
         console_pdf = self.console_sheet(["two.dat"], "letter", HEADER)
         self.assert_same_sheet(page_pdf, console_pdf, "First wall", "Second wall",
                                hashlib.sha256(path.read_bytes()).hexdigest())
+        # Each answer's link to the sheet chooses its sheet.
+        self.browser.click("#solve")
+        self.browser.wait_for("document.getElementById('sheet-source').value === 'form'")
+        for which in ("file", "form", "file"):
+            self.browser.click(f"a[data-sheet='{which}']")
+            self.assertEqual(self.browser.evaluate(
+                "document.getElementById('sheet-source').value"), which)
+        self.assertEqual(self.browser.evaluate(
+            "document.getElementById('sheet-range').hidden"), False)
         # The range the page refuses, in the core's words.
         self.browser.evaluate("document.getElementById('sheet-first').value = '2';"
                               "document.getElementById('sheet-last').value = '1';")

@@ -793,6 +793,7 @@
   // Offers the sheet of `input`, just solved, and chooses it.
   function offerSheet(which, input) {
     sheetInputs[which] = input;
+    if (which === "file") $("file-sheet-link").hidden = false;
     const option = $("sheet-source").querySelector('option[value="' + which + '"]');
     option.disabled = false;
     option.textContent = kSheetOptions[which] + (input.name ? ": " + input.name : "");
@@ -811,6 +812,7 @@
   // offered.
   function withdrawFileSheet() {
     sheetInputs.file = null;
+    $("file-sheet-link").hidden = true;
     const option = $("sheet-source").querySelector('option[value="file"]');
     option.disabled = true;
     option.textContent = kSheetOptions.file;
@@ -1393,6 +1395,14 @@
     $("file-input").addEventListener("change", startFile);
     $("sheet-make").addEventListener("click", makeSheet);
     $("sheet-source").addEventListener("change", onSheetSource);
+    // Each answer's link to the sheet chooses that answer's sheet.
+    for (const link of document.querySelectorAll("a[data-sheet]")) {
+      link.addEventListener("click", () => {
+        if (!sheetInputs[link.dataset.sheet]) return;
+        $("sheet-source").value = link.dataset.sheet;
+        onSheetSource();
+      });
+    }
     $("sheet-print").addEventListener("click", () => window.print());
     $("file-stop").addEventListener("click", stopFile);
     $("only-flagged").addEventListener("change", () => {
