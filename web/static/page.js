@@ -845,8 +845,10 @@
       return "Every wall of the file " + input.name + ": the pages wedge-check --sheet writes " +
              "for that file.";
     }
-    return "Problems of the file " + input.name + ", which holds " + problems(input.count) +
-           ": the pages wedge-check --sheet writes for that file, of the problems chosen.";
+    const read = input.stopped ? ", whose run was stopped after " + problems(input.count)
+                               : ", which holds " + problems(input.count);
+    return "Problems of the file " + input.name + read + ": the pages wedge-check --sheet " +
+           "writes for that file, of the problems chosen.";
   }
 
   function onSheetSource() {
@@ -1054,7 +1056,7 @@
       if (message.problems > 0) {
         offerSheet("file", {kind: "problems", file: fileRun.file, name: fileRun.file.name,
                             count: message.problems, units: $("file-results").dataset.units,
-                            sha256: message.sha256 || ""});
+                            sha256: message.sha256 || "", stopped: message.type !== "done"});
       }
       if (message.type === "done") {
         finishFile(summary(), false);
