@@ -177,11 +177,13 @@ std::string FileSheet::finish(std::string_view sha256) {
   const std::string held = "wedge-check reads " + std::to_string(count) +
                            (count == 1 ? " problem" : " problems") +
                            " in the file";
-  if (count < first_)
-    return error_json(held + ", none from " + std::to_string(first_));
   std::string note;
   for (const std::string& message : not_read_) {
     note += (note.empty() ? "" : "; ") + message + ": not on the sheet";
+  }
+  if (count < first_) {
+    return error_json((note.empty() ? "" : note + "; ") + held +
+                      ", none from " + std::to_string(first_));
   }
   if (count < last_) {
     note += (note.empty() ? "" : "; ") + held + ": the sheet is of " +
