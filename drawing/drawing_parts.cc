@@ -171,10 +171,54 @@ void draw_axes(Canvas& c, const Panel& v) {
   }
 }
 
+void panel_title(Canvas& c, double left, std::string_view text) {
+  c.label({{{left, kPanelTitleY}, Anchor::Start}}, text, kHeadingSize,
+          {"", "font-weight=\"bold\""});
+}
+
+void axis_titles(Canvas& c, const Panel& v, const std::string& vertical,
+                 const std::string& horizontal) {
+  c.label({{{v.box.left - kTickStrip, kAxisUnitY}, Anchor::Start}}, vertical,
+          kLabelSize, {});
+  c.label({{{(v.box.left + v.box.right) / 2, kAxisTitleY}, Anchor::Middle}},
+          horizontal, kLabelSize, {});
+}
+
+namespace {
+
+// Returns the longest round length, 1, 2 or 5 times a power of ten, that
+// is at most `most`. REQUIRES: most > 0 and finite.
+double round_length(double most) {
+  double power = std::pow(10.0, std::floor(std::log10(most)));
+  if (power > most) power /= 10.0;  // log10 rounded up
+  for (const double f : {5.0, 2.0}) {
+    if (f * power <= most) return f * power;
+  }
+  return power;
+}
+
+}  // namespace
+
+void draw_scale_bar(Canvas& c, const Panel& v, std::string_view unit) {
+  const double scale = v.box.width() / (v.x1 - v.x0);  // pixels per unit
+  const double length = round_length((v.x1 - v.x0) / 3.0);
+  const double y = v.box.bottom + 12.0;
+  const double left = v.box.left, right = v.box.left + length * scale;
+  if (!std::isfinite(right)) return;
+  c.open_group({"scale-bar", "stroke=\"#444\" stroke-width=\"1.5\""});
+  c.line({left, y}, {right, y}, {});
+  c.line({left, y - 4}, {left, y + 4}, {});
+  c.line({right, y - 4}, {right, y + 4}, {});
+  c.close_group();
+  c.label({{{right + 8, y + 4}, Anchor::Start}},
+          input_text(length) + " " + std::string(unit), kTickSize,
+          {"scale-bar-label", ""});
+}
+
 void panel_note(Canvas& c, const Box& box, const std::string& first,
                 const std::string& second) {
   const Look note{"note", kNoteFill};
-  const double x = std::max(20.0, box.left - 40);
+  const double x = std::max(20.0, box.left - kTickStrip);
   c.label({{{x, box.top + 20}, Anchor::Start}}, first, kLabelSize, note);
   c.label({{{x, box.top + 36}, Anchor::Start}}, shorten(second, 38), kLabelSize,
           note);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,22 @@ std::vector<Tick> ticks(double lo, double hi, int most);
 // Draws the axes of `v` with ticks on both, whose labels stay apart: the
 // horizontal one at y0, the vertical one at x0.
 void draw_axes(Canvas& c, const Panel& v);
+
+// The strip left of a panel with axes that holds its vertical tick labels;
+// the panel's titles start over it.
+inline constexpr double kTickStrip = 40.0;
+
+// Titles a panel in bold above it, from `left`.
+void panel_title(Canvas& c, double left, std::string_view text);
+
+// Titles the axes of `v` (draw_axes): the vertical one above the panel,
+// over its tick labels, and the horizontal one centred below.
+void axis_titles(Canvas& c, const Panel& v, const std::string& vertical,
+                 const std::string& horizontal);
+
+// Draws a scale bar under `v`, a panel to scale: a round length at most a
+// third of its width, with the length in `unit` beside it.
+void draw_scale_bar(Canvas& c, const Panel& v, std::string_view unit);
 
 // Says in a panel why it is empty.
 void panel_note(Canvas& c, const Box& box, const std::string& first,

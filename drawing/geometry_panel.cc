@@ -330,44 +330,14 @@ void name_points(const View& w) {
           "G", kLabelSize, {}, v.box);
 }
 
-// Returns the longest round length, 1, 2 or 5 times a power of ten, that
-// is at most `most`. REQUIRES: most > 0 and finite.
-double round_length(double most) {
-  double power = std::pow(10.0, std::floor(std::log10(most)));
-  if (power > most) power /= 10.0;  // log10 rounded up
-  for (const double f : {5.0, 2.0}) {
-    if (f * power <= most) return f * power;
-  }
-  return power;
-}
-
-// A scale bar under the panel, a round length at most a third of its
-// width, with its length beside it.
-void draw_scale_bar(const View& w) {
-  Canvas& c = w.s.canvas;
-  const Panel& v = w.v;
-  const double scale = v.box.width() / (v.x1 - v.x0);  // pixels per unit
-  const double length = round_length((v.x1 - v.x0) / 3.0);
-  const double y = v.box.bottom + 12.0;
-  const double left = v.box.left, right = v.box.left + length * scale;
-  c.open_group({"scale-bar", "stroke=\"#444\" stroke-width=\"1.5\""});
-  c.line({left, y}, {right, y}, {});
-  c.line({left, y - 4}, {left, y + 4}, {});
-  c.line({right, y - 4}, {right, y + 4}, {});
-  c.close_group();
-  c.label({{{right + 8, y + 4}, Anchor::Start}},
-          input_text(length) + " " + w.ft, kTickSize, {"scale-bar-label", ""});
-}
-
 }  // namespace
 
 void draw_geometry(const Sheet& s) {
   View w{s, {}, false, std::string(s.u.length)};
   w.v = to_scale(shown_extent(s.p, s.o, w.g_shown));
-  s.canvas.label({{{w.v.box.left, kPanelTitleY}, Anchor::Start}},
-                 w.g_shown ? "wall and ground, to scale"
-                           : "wall and ground near the wall, to scale",
-                 kHeadingSize, {"", "font-weight=\"bold\""});
+  panel_title(s.canvas, w.v.box.left,
+              w.g_shown ? "wall and ground, to scale"
+                        : "wall and ground near the wall, to scale");
   if (!w.v.usable()) {
     panel_note(s.canvas, w.v.box, "nothing drawn to scale:",
                "the lengths are too large or too small");
@@ -384,7 +354,7 @@ void draw_geometry(const Sheet& s) {
   draw_phi_line(w);
   draw_planes(w);
   name_points(w);
-  draw_scale_bar(w);
+  draw_scale_bar(s.canvas, w.v, w.ft);
 }
 
 }  // namespace wedge::check

@@ -188,8 +188,7 @@ Panel pressure_view(const WallPressure& wp, double YC) {
 
 void draw_pressure(const Sheet& s) {
   Canvas& c = s.canvas;
-  c.label({{{kPressureBox.left - 40, kPanelTitleY}, Anchor::Start}},
-          "pressure on the wall", kHeadingSize, {"", "font-weight=\"bold\""});
+  panel_title(c, kPressureBox.left - kTickStrip, "pressure on the wall");
   const WallPressure wp = wall_pressure(s.p, kPressureSteps);
   if (wp.curve.empty()) {
     panel_note(c, kPressureBox, "no pressure:",
@@ -207,17 +206,15 @@ void draw_pressure(const Sheet& s) {
   }
   const std::string ft(s.u.length);
   draw_axes(c, v);
-  c.label({{{kPressureBox.left - 40, kAxisUnitY}, Anchor::Start}},
-          "height above heel, " + ft, kLabelSize, {});
-  c.label({{{(v.box.left + v.box.right) / 2, kAxisTitleY}, Anchor::Middle}},
-          "horizontal pressure, " + std::string(s.u.pressure), kLabelSize, {});
+  axis_titles(c, v, "height above heel, " + ft,
+              "horizontal pressure, " + std::string(s.u.pressure));
   const View w{
       s,
       v,
       ft,
       v.page_x(0.0),
       v.box.right - 6.0,
-      {v.box.left - 40, v.box.top - 8, v.box.right + 30, v.box.bottom}};
+      {v.box.left - kTickStrip, v.box.top - 8, v.box.right + 30, v.box.bottom}};
   draw_outline(w, wp);
   draw_top_force(w, wp);
   quote_ordinates(w, wp);

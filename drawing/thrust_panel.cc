@@ -35,6 +35,8 @@ std::vector<Point> thrust_curve(const Sheet& s, double span) {
     thetas.push_back(std::atan2(p.YG, p.XG) * solver::DPR - p.PHI);
     thetas.push_back(s.o.largest.THETA);
     if (s.o.converged) thetas.push_back(s.o.converged->THETA);
+    // A plane the check lacks is NaN, which has no place in the order.
+    std::erase_if(thetas, [](double t) { return std::isnan(t); });
     std::sort(thetas.begin(), thetas.end());
   }
   std::vector<Point> curve;
@@ -194,8 +196,7 @@ void mark_planes(const Sheet& s, const Panel& v) {
 
 void draw_thrust_curve(const Sheet& s) {
   Canvas& c = s.canvas;
-  c.label({{{kCurveBox.left - 40, kPanelTitleY}, Anchor::Start}},
-          "thrust of each plane", kHeadingSize, {"", "font-weight=\"bold\""});
+  panel_title(c, kCurveBox.left - kTickStrip, "thrust of each plane");
   const double span = steepest_theta(s);
   const std::vector<Point> curve = thrust_curve(s, span);
   if (curve.empty()) {
@@ -209,11 +210,8 @@ void draw_thrust_curve(const Sheet& s) {
     return;
   }
   draw_axes(c, v);
-  c.label({{{kCurveBox.left - 40, kAxisUnitY}, Anchor::Start}},
-          "horizontal thrust, " + std::string(s.u.thrust), kLabelSize, {});
-  c.label({{{(v.box.left + v.box.right) / 2, kAxisTitleY}, Anchor::Middle}},
-          "THETA above the PHI line, " + std::string(s.u.angle), kLabelSize,
-          {});
+  axis_titles(c, v, "horizontal thrust, " + std::string(s.u.thrust),
+              "THETA above the PHI line, " + std::string(s.u.angle));
   draw_curve(c, v, curve);
   mark_planes(s, v);
 }

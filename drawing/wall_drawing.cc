@@ -1,10 +1,10 @@
 #include "drawing/wall_drawing.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "drawing/drawing_text.h"
+#include "drawing/heading.h"
 #include "drawing/svg_output.h"
 #include "drawing/wall_parts.h"
 
@@ -12,40 +12,9 @@ namespace wedge::check {
 
 namespace {
 
-constexpr std::size_t kHeadingRoom = 120;  // columns of the widest line
-
-void draw_heading(Canvas& c, const WallDrawing& d) {
-  const std::string number =
-      d.number > 0 ? ", wall " + std::to_string(d.number) : "";
-  const std::string file = clean_text(d.file);
-  c.label({{{20, 28}, Anchor::Start}},
-          shorten_front(file, std::max<std::size_t>(
-                                  20, kHeadingRoom * kHeadingSize / kTitleSize -
-                                          number.size())) +
-              number,
-          kTitleSize, {"heading", "font-weight=\"bold\""});
-  const std::string title = clean_text(d.title);
-  if (!title.empty()) {
-    c.label({{{20, 50}, Anchor::Start}}, shorten(title, kHeadingRoom),
-            kHeadingSize, {"title", ""});
-  }
-  if (d.analysis.no_check != solver::NoCheck::None) {
-    c.label({{{20, 71}, Anchor::Start}},
-            shorten(std::string("no-check: ") +
-                        solver::no_check_reason(d.analysis.no_check),
-                    kHeadingRoom),
-            kHeadingSize, {"no-check", "fill=\"#b03a2e\""});
-    return;
-  }
-  const std::string flags = clean_text(d.flags);
-  c.label({{{20, 71}, Anchor::Start}},
-          shorten("flags: " + (flags.empty() ? std::string("none") : flags),
-                  kHeadingRoom),
-          kHeadingSize,
-          {"flags", flags.empty() ? "fill=\"#2e7d32\"" : "fill=\"#b03a2e\""});
-}
-
-void draw_inputs(const WallSheet& s) {
+// Returns the wall's values, each with its unit, and what is there of
+// water and earthquake.
+std::string inputs_text(const WallSheet& s) {
   const solver::Wall& w = s.w;
   std::string text;
   const auto add = [&text](std::string_view name, double x,
@@ -73,9 +42,7 @@ void draw_inputs(const WallSheet& s) {
     add("kh", w.seismic.kh, "");
     add("kv", w.seismic.kv, "");
   }
-  s.canvas.label({{{20, 92}, Anchor::Start}},
-                 shorten(text, kHeadingRoom * kHeadingSize / 12), 12,
-                 {"inputs", ""});
+  return text;
 }
 
 // Says in the legend what of the figures is not drawn.
@@ -103,15 +70,21 @@ Scene wall_drawing_scene(const WallDrawing& d) {
   Canvas canvas(kPageWidth, kPageHeight);
   Legend legend;
   const WallSheet sheet(canvas, d, legend);
-  draw_heading(canvas, d);
-  draw_inputs(sheet);
+  Heading heading{.file = d.file,
+                  .kind = "wall",
+                  .number = d.number,
+                  .title = d.title,
+                  .inputs = inputs_text(sheet)};
+  if (d.analysis.no_check == solver::NoCheck::None) {
+    heading.flags = clean_text(d.flags);
+  } else {
+    heading.no_check = solver::no_check_reason(d.analysis.no_check);
+  }
+  draw_heading(canvas, heading);
   if (!sheet.drawable) {
-    canvas.label({{{20, 140}, Anchor::Start}},
-                 "nothing to draw: the wall or the ground is not finite, or "
-                 "the wall has no height",
-                 kHeadingSize, {"note", kNoteFill});
-    canvas.set_height(170.0);
-    return canvas.scene();
+    return nothing_drawn(canvas,
+                         "the wall or the ground is not finite, or the wall "
+                         "has no height");
   }
   // The panels first, so that their labels have the first pick of places.
   draw_wall_geometry(sheet);

@@ -429,38 +429,10 @@ void draw_plane_and_forces(const WallSheet& s, const Panel& v) {
   draw_seismic_force(s, v, *B);
 }
 
-// A scale bar under the panel, a round length at most a third of its width.
-void draw_scale_bar(const WallSheet& s, const Panel& v) {
-  const double most = (v.x1 - v.x0) / 3.0;
-  double power = std::pow(10.0, std::floor(std::log10(most)));
-  if (power > most) power /= 10.0;
-  double length = power;
-  for (const double f : {5.0, 2.0}) {
-    if (f * power <= most) {
-      length = f * power;
-      break;
-    }
-  }
-  const double scale = v.box.width() / (v.x1 - v.x0);
-  const double y = v.box.bottom + 12.0;
-  const double left = v.box.left, right = v.box.left + length * scale;
-  if (!std::isfinite(right)) return;
-  s.canvas.open_group({"scale-bar", "stroke=\"#444\" stroke-width=\"1.5\""});
-  s.canvas.line({left, y}, {right, y}, {});
-  s.canvas.line({left, y - 4}, {left, y + 4}, {});
-  s.canvas.line({right, y - 4}, {right, y + 4}, {});
-  s.canvas.close_group();
-  s.canvas.label({{{right + 8, y + 4}, Anchor::Start}},
-                 input_text(length) + " " + s.ft, kTickSize,
-                 {"scale-bar-label", ""});
-}
-
 }  // namespace
 
 void draw_wall_geometry(const WallSheet& s) {
-  s.canvas.label({{{kGeometryBox.left, kPanelTitleY}, Anchor::Start}},
-                 "wall and ground, to scale", kHeadingSize,
-                 {"", "font-weight=\"bold\""});
+  panel_title(s.canvas, kGeometryBox.left, "wall and ground, to scale");
   const Panel v = shown_panel(s);
   if (!v.usable()) {
     panel_note(s.canvas, v.box, "nothing drawn to scale:",
@@ -476,7 +448,7 @@ void draw_wall_geometry(const WallSheet& s) {
   draw_strips(s, v);
   draw_line_loads(s, v);
   draw_plane_and_forces(s, v);
-  draw_scale_bar(s, v);
+  draw_scale_bar(s.canvas, v, s.ft);
 }
 
 }  // namespace wedge::check

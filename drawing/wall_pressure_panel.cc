@@ -136,14 +136,6 @@ Panel pressure_panel(const PressureDiagram& d, double H) {
   return Panel{kPressureBox, low, high + 0.3 * (high - low), 0.0, H};
 }
 
-void label_pressure_axes(const WallSheet& s, const Panel& v) {
-  Canvas& c = s.canvas;
-  c.label({{{kPressureBox.left - 40, kAxisUnitY}, Anchor::Start}},
-          "height above heel, " + s.ft, kLabelSize, {});
-  c.label({{{(v.box.left + v.box.right) / 2, kAxisTitleY}, Anchor::Middle}},
-          "horizontal pressure, " + std::string(s.u.pressure), kLabelSize, {});
-}
-
 // The soil's pressure outline and, where there is water at the heel, the
 // water's beside it, each with its area in the legend.
 void draw_pressure_areas(const WallSheet& s, const Panel& v,
@@ -198,8 +190,7 @@ void draw_top_force(const WallSheet& s, const Panel& v,
 
 void draw_wall_pressure(const WallSheet& s) {
   Canvas& c = s.canvas;
-  c.label({{{kPressureBox.left - 40, kPanelTitleY}, Anchor::Start}},
-          "pressure on the back", kHeadingSize, {"", "font-weight=\"bold\""});
+  panel_title(c, kPressureBox.left - kTickStrip, "pressure on the back");
   if (s.a.no_check != solver::NoCheck::None) {
     panel_note(c, kPressureBox,
                "no pressure:", solver::no_check_reason(s.a.no_check));
@@ -218,9 +209,10 @@ void draw_wall_pressure(const WallSheet& s) {
     return;
   }
   draw_axes(c, v);
-  label_pressure_axes(s, v);
+  axis_titles(c, v, "height above heel, " + s.ft,
+              "horizontal pressure, " + std::string(s.u.pressure));
   draw_pressure_areas(s, v, *d);
-  const Box bounds{v.box.left - 40, v.box.top - 8, v.box.right + 30,
+  const Box bounds{v.box.left - kTickStrip, v.box.top - 8, v.box.right + 30,
                    v.box.bottom};
   const double wall_x = v.page_x(0.0), tail_x = v.box.right - 6.0;
   draw_top_force(s, v, *d, wall_x, tail_x, bounds);

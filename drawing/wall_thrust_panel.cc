@@ -89,15 +89,6 @@ ThrustRuns thrust_runs(const WallSheet& s, double span) {
   return out;
 }
 
-void label_thrust_axes(const WallSheet& s, const Panel& v) {
-  Canvas& c = s.canvas;
-  c.label({{{kCurveBox.left - 40, kAxisUnitY}, Anchor::Start}},
-          "thrust along delta, " + std::string(s.u.thrust), kLabelSize, {});
-  c.label({{{(v.box.left + v.box.right) / 2, kAxisTitleY}, Anchor::Middle}},
-          "PLANE above the horizontal, " + std::string(s.u.angle), kLabelSize,
-          {});
-}
-
 constexpr const char* kJumpStroke =
     "stroke=\"#117a65\" stroke-width=\"1.2\" stroke-dasharray=\"3,2\"";
 
@@ -168,8 +159,7 @@ void mark_critical_plane(const WallSheet& s, const Panel& v) {
 
 void draw_wall_thrust_curve(const WallSheet& s) {
   Canvas& c = s.canvas;
-  c.label({{{kCurveBox.left - 40, kPanelTitleY}, Anchor::Start}},
-          "thrust of each plane", kHeadingSize, {"", "font-weight=\"bold\""});
+  panel_title(c, kCurveBox.left - kTickStrip, "thrust of each plane");
   if (s.a.no_check != solver::NoCheck::None) {
     panel_note(c, kCurveBox,
                "no thrust curve:", solver::no_check_reason(s.a.no_check));
@@ -191,7 +181,8 @@ void draw_wall_thrust_curve(const WallSheet& s) {
     return;
   }
   draw_axes(c, v);
-  label_thrust_axes(s, v);
+  axis_titles(c, v, "thrust along delta, " + std::string(s.u.thrust),
+              "PLANE above the horizontal, " + std::string(s.u.angle));
   const bool jumped = draw_thrust_runs(c, v, t.runs, span);
   mark_critical_plane(s, v);
   if (jumped) {

@@ -35,13 +35,14 @@ Walls as engineers draw them (a battered back, any ground line, chosen
 wall friction, strip and line loads, water, earthquake coefficients)
 are Wall records, with the wall file's names; analyse() gives a Wall's
 figures by the general wedge, analyse_walls() those of many without
-the GIL, read_walls() yields the walls of a wall file, and wall_of() is
-the wall of a fixed-column problem.
+the GIL, read_walls() yields the walls of a wall file and gives its
+[sheet] table's header fields, and wall_of() is the wall of a
+fixed-column problem.
 
 An argument that is not real numbers (None, text, booleans, complex
 numbers, a masked array) raises TypeError, which names it. Results,
-problems and walls pickle, and the functions pickle by name, so that
-multiprocessing can share out the work.)";
+problems, walls and sheets pickle, and the functions pickle by name, so
+that multiprocessing can share out the work.)";
 
 inline constexpr const char* kSearchDoc =
     R"(Searches THETA as wedge does and returns a Search.
@@ -194,7 +195,21 @@ or read raises OSError there. The walls come with their titles and
 the file's units; where the file has an error (an unknown key, a
 misplaced table, a missing key, a value of the wrong type or without
 meaning), the walls before it are yielded first, as they keep their
-results, and then WallFileError is raised, which ends the iteration.)";
+results, and then WallFileError is raised, which ends the iteration.
+Its sheet is the Sheet of the file's [sheet] table, the header of a
+calculation sheet: project, job, by, checked_by and revision, each ""
+where the file gives none. Where the file's error lies in that table,
+or in the TOML itself, sheet raises that WallFileError.)";
+
+inline constexpr const char* kWallIteratorDoc =
+    R"(The walls of one wall file, in order, and its sheet: the Sheet of
+its [sheet] table.)";
+
+inline constexpr const char* kSheetDoc =
+    R"(The header fields of a calculation sheet that a wall file's [sheet]
+table gives, as text, with the file's keys: project, job, by,
+checked_by and revision; "" where the file gives none. Sheets do not
+change, and pickle.)";
 
 inline constexpr const char* kWallFileErrorDoc =
     R"(A wall file that is refused, at its first error; an InputError.

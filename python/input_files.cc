@@ -39,6 +39,21 @@ namespace {
   throw py::error_already_set();
 }
 
+// Raises `error_type` for `e`, the error of the wall file at `path`.
+[[noreturn]] void raise_wall_file_error(const py::object& error_type,
+                                        const py::str& path,
+                                        const check::WallFileError& e) {
+  py::object error = error_type(
+      py::str(check::describe_wall_file_error(path.cast<std::string>(), e)));
+  error.attr("file") = path;
+  error.attr("line") = e.line;
+  error.attr("column") = e.column;
+  error.attr("key") = py::str(e.key);
+  error.attr("reason") = py::str(e.reason);
+  PyErr_SetObject(error_type.ptr(), error.ptr());
+  throw py::error_already_set();
+}
+
 // A record's bytes as text: UTF-8, with any other byte kept as a lone
 // surrogate, as Python does for file names.
 py::str record_text(const std::string& record) {
@@ -136,17 +151,18 @@ WallRecord next_wall(WallIterator& it, const py::object& error_type) {
     throw py::stop_iteration();
   }
   it.over = true;
-  const check::WallFileError& e = *it.file.error;
-  const std::string path = it.path.cast<std::string>();
-  py::object error =
-      error_type(py::str(check::describe_wall_file_error(path, e)));
-  error.attr("file") = it.path;
-  error.attr("line") = e.line;
-  error.attr("column") = e.column;
-  error.attr("key") = py::str(e.key);
-  error.attr("reason") = py::str(e.reason);
-  PyErr_SetObject(error_type.ptr(), error.ptr());
-  throw py::error_already_set();
+  raise_wall_file_error(error_type, it.path, *it.file.error);
+}
+
+const check::SheetFields& sheet_of(const WallIterator& it,
+                                   const py::object& error_type) {
+  if (it.file.error) {
+    const std::string_view key = it.file.error->key;
+    if (key.empty() || key == "sheet" || key.starts_with("sheet.")) {
+      raise_wall_file_error(error_type, it.path, *it.file.error);
+    }
+  }
+  return it.file.sheet;
 }
 
 WallIterator read_walls(const py::object& path) {

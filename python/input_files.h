@@ -56,6 +56,12 @@ struct WallIterator {
 // error where it has one, then stops the iteration.
 WallRecord next_wall(WallIterator& it, const py::object& error_type);
 
+// Returns the fields of the file's [sheet] table, empty where it gives none;
+// raises `error_type` for the file's error where that lies in the table, or
+// in the TOML itself, so that the fields may not have been read at all.
+const check::SheetFields& sheet_of(const WallIterator& it,
+                                   const py::object& error_type);
+
 // Reads and checks the wall file at `path` (str, bytes or a path-like);
 // OSError when it cannot be opened or read.
 WallIterator read_walls(const py::object& path);

@@ -230,4 +230,24 @@ solver::WallAnalysis analysis_of_state(const py::tuple& items) {
   return a;
 }
 
+py::tuple sheet_state(const check::SheetFields& s) {
+  py::tuple state(std::size(kSheetFields));
+  for (std::size_t k = 0; k < std::size(kSheetFields); ++k) {
+    state[k] = py::str(s.*(kSheetFields[k].member));
+  }
+  return state;
+}
+
+check::SheetFields sheet_of_state(const py::tuple& items) {
+  check_state(items, std::size(kSheetFields), "Sheet");
+  check::SheetFields s;
+  for (std::size_t k = 0; k < std::size(kSheetFields); ++k) {
+    if (!py::isinstance<py::str>(items[k])) {
+      throw py::value_error("a pickled Sheet holds only text");
+    }
+    s.*(kSheetFields[k].member) = items[k].cast<std::string>();
+  }
+  return s;
+}
+
 }  // namespace wedge::python

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 
+#include "check/wall_file.h"
 #include "python/records.h"
 #include "solver/general_wall.h"
 #include "solver/wedge_solver.h"
@@ -50,5 +51,8 @@ WallRecord wall_of_state(const py::tuple& items);
 
 py::tuple analysis_state(const solver::WallAnalysis& a);
 solver::WallAnalysis analysis_of_state(const py::tuple& items);
+
+py::tuple sheet_state(const check::SheetFields& s);
+check::SheetFields sheet_of_state(const py::tuple& items);
 
 }  // namespace wedge::python

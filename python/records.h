@@ -6,9 +6,12 @@
 #include <pybind11/pybind11.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "check/unit_system.h"
+#include "check/wall_file.h"
+#include "run/input_layouts.h"
 #include "solver/general_wall.h"
 #include "solver/wedge_solver.h"
 
@@ -44,10 +47,10 @@ struct WallRecord {
 };
 
 // A field of a record as Python shows it.
-template <typename Record>
+template <typename Record, typename Value = double>
 struct Field {
   const char* name;
-  double Record::*member;
+  Value Record::*member;
   const char* doc;
 };
 
@@ -63,15 +66,22 @@ inline const Field<solver::TRIAL> kTrialFields[] = {
     {"RATIO", &solver::TRIAL::RATIO, "WABD / WACGB"},
 };
 
-// The seven values in argument order.
+// The seven values in argument order, named as the program names them.
 inline const Field<solver::PROBLEM> kValueFields[] = {
-    {"YC", &solver::PROBLEM::YC, "height of the wall back, ft"},
-    {"XG", &solver::PROBLEM::XG, "x of G, the end of the slope, ft"},
-    {"YG", &solver::PROBLEM::YG, "y of G and of the level ground, ft"},
-    {"GAMMA", &solver::PROBLEM::GAMMA, "unit weight of the soil, k/ft3"},
-    {"PHI", &solver::PROBLEM::PHI, "angle of friction of the soil, deg"},
-    {"BETA", &solver::PROBLEM::BETA, "slope of the ground, deg"},
-    {"WSC", &solver::PROBLEM::WSC, "surcharge beyond G, ksf"},
+    {run::kValueNames[0].data(), &solver::PROBLEM::YC,
+     "height of the wall back, ft"},
+    {run::kValueNames[1].data(), &solver::PROBLEM::XG,
+     "x of G, the end of the slope, ft"},
+    {run::kValueNames[2].data(), &solver::PROBLEM::YG,
+     "y of G and of the level ground, ft"},
+    {run::kValueNames[3].data(), &solver::PROBLEM::GAMMA,
+     "unit weight of the soil, k/ft3"},
+    {run::kValueNames[4].data(), &solver::PROBLEM::PHI,
+     "angle of friction of the soil, deg"},
+    {run::kValueNames[5].data(), &solver::PROBLEM::BETA,
+     "slope of the ground, deg"},
+    {run::kValueNames[6].data(), &solver::PROBLEM::WSC,
+     "surcharge beyond G, ksf"},
 };
 
 // The figures of a wall, in the order of its repr.
@@ -99,6 +109,16 @@ inline const Field<solver::WallAnalysis> kAnalysisFields[] = {
      "MAX_MOT + WATER_PAH WATER_ARM"},
     {"CLOSED_PAH", &solver::WallAnalysis::CLOSED_PAH,
      "the closed form's PAH; NaN where none applies"},
+};
+
+// The header fields of a calculation sheet that a wall file's [sheet]
+// table gives, with the file's own keys, in the order of the Sheet's repr.
+inline const Field<check::SheetFields, std::string> kSheetFields[] = {
+    {"project", &check::SheetFields::project, "the project's name"},
+    {"job", &check::SheetFields::job, "the job's number or name"},
+    {"by", &check::SheetFields::by, "who made the calculation"},
+    {"checked_by", &check::SheetFields::checked_by, "who checked it"},
+    {"revision", &check::SheetFields::revision, "the sheet's revision"},
 };
 
 }  // namespace wedge::python

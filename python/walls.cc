@@ -254,6 +254,33 @@ void define_analysis(py::module_& m) {
   in_package(analysis);
 }
 
+void define_sheet(py::module_& m) {
+  py::class_<check::SheetFields> sheet(m, "Sheet", kSheetDoc);
+  for (const Field<check::SheetFields, std::string>& f : kSheetFields) {
+    sheet.def_readonly(f.name, f.member, f.doc);
+  }
+  sheet.def("__repr__", [](const check::SheetFields& s) {
+    py::list items;
+    for (const Field<check::SheetFields, std::string>& f : kSheetFields) {
+      items.append(py::str("{}={!r}").format(f.name, py::str(s.*(f.member))));
+    }
+    return py::str("Sheet({})").format(py::str(", ").attr("join")(items));
+  });
+  sheet.def(py::pickle(&sheet_state, &sheet_of_state));
+  in_package(sheet);
+}
+
+void define_wall_iterator(py::module_& m, const py::object& error) {
+  py::class_<WallIterator> walls(m, "WallIterator", kWallIteratorDoc);
+  walls.def("__iter__", [](py::object self) { return self; });
+  walls.def("__next__",
+            [error](WallIterator& it) { return next_wall(it, error); });
+  walls.def_property_readonly(
+      "sheet", [error](const WallIterator& it) { return sheet_of(it, error); },
+      "the Sheet of the file's [sheet] table");
+  in_package(walls);
+}
+
 const WallRecord& wall_argument(const std::string& name, py::handle object) {
   if (!py::isinstance<WallRecord>(object)) {
     throw py::type_error(
@@ -322,12 +349,8 @@ void define_walls(py::module_& m, const py::object& input_error) {
   define_parts(m);
   define_wall(m);
   define_analysis(m);
-  in_package(py::class_<WallIterator>(m, "WallIterator",
-                                      "The walls of one wall file, in order.")
-                 .def("__iter__", [](py::object self) { return self; })
-                 .def("__next__", [error](WallIterator& it) {
-                   return next_wall(it, error);
-                 }));
+  define_sheet(m);
+  define_wall_iterator(m, error);
 
   py::options options;
   options.disable_function_signatures();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
@@ -12,6 +13,7 @@
 #include "report/record_writer.h"
 #include "run/solver_lines.h"
 #include "run/stamps.h"
+#include "sheet/wall_sheet.h"
 #include "solver/largest_thrust.h"
 #include "solver/wedge_solver.h"
 
@@ -506,6 +508,63 @@ SheetPart problem_part(const check::Drawing& d, const InputFacts& input,
   return part;
 }
 
+namespace {
+
+// The wall files' [sheet] tables, where one gives a field: which file gave
+// which, and the fields they give differently, which the cover's header
+// leaves blank.
+void given_fields(std::vector<Block>& out,
+                  const std::vector<InputFacts>& inputs) {
+  using Field = std::string check::SheetFields::*;
+  constexpr std::pair<Field, const char*> kKeys[] = {
+      {&check::SheetFields::project, "project"},
+      {&check::SheetFields::job, "job"},
+      {&check::SheetFields::by, "by"},
+      {&check::SheetFields::checked_by, "checked_by"},
+      {&check::SheetFields::revision, "revision"}};
+  std::vector<check::SheetFields> tables;
+  for (const InputFacts& i : inputs) {
+    if (i.sheet) tables.push_back(*i.sheet);
+  }
+  // A row for each value of a field, with the files that give it.
+  std::vector<std::vector<std::string>> rows{{"Field", "Value", "Given by"}};
+  for (const auto& [field, key] : kKeys) {
+    const std::size_t first = rows.size();
+    for (const InputFacts& i : inputs) {
+      if (!i.sheet || ((*i.sheet).*field).empty()) continue;
+      const std::string& value = (*i.sheet).*field;
+      std::size_t r = first;
+      while (r < rows.size() && rows[r][1] != value) ++r;
+      if (r == rows.size()) {
+        rows.push_back({key, value, i.name});
+      } else {
+        rows[r][2] += ", " + i.name;
+      }
+    }
+  }
+  if (rows.size() == 1) return;
+  out.push_back(Paragraph{
+      "The [sheet] tables of the wall files, which fill the header of their "
+      "walls' pages where the command line gives no value:"});
+  out.push_back(Table{rows});
+  std::vector<std::string> differing;
+  common_fields(tables, &differing);
+  if (differing.empty()) return;
+  std::string keys;
+  for (std::size_t k = 0; k < differing.size(); ++k) {
+    keys += (k == 0                      ? ""
+             : k + 1 == differing.size() ? " and "
+                                         : ", ") +
+            differing[k];
+  }
+  out.push_back(Paragraph{
+      "The files give different values of " + keys +
+      ": the header of this cover takes none of them, and each wall's pages "
+      "carry its own file's."});
+}
+
+}  // namespace
+
 SheetPart cover_part(const RunFacts& run, const std::vector<InputFacts>& inputs,
                      const std::vector<IndexEntry>& index) {
   SheetPart part;
@@ -532,16 +591,20 @@ SheetPart cover_part(const RunFacts& run, const std::vector<InputFacts>& inputs,
         {i.name, i.sha256.empty() ? "none (the values were typed)" : i.sha256});
   }
   out.push_back(Table{files});
+  given_fields(out, inputs);
   const VerificationCounts& v = run.verification;
   out.push_back(Heading{"Verification"});
   out.push_back(Paragraph{
       "The verification manual sets both programs beside published answers "
       "and closed forms: they meet " +
       std::to_string(v.published_within) + " of " +
-      std::to_string(v.published) + " published cases and " +
+      std::to_string(v.published) + " published cases, " +
       std::to_string(v.closed_within) + " of " +
       std::to_string(v.closed_forms) +
-      " closed-form problems within the tolerance stated for each. The "
+      " closed forms for fixed-column problems and " +
+      std::to_string(v.wall_closed_within) + " of " +
+      std::to_string(v.wall_closed_forms) +
+      " closed forms for walls, each within the tolerance stated for it. The "
       "manual names each case's source, the place in it, the values fed, "
       "the tolerance with its reason and the verdict: " +
       run.manual + "."});

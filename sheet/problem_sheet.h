@@ -9,9 +9,11 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "check/wall_file.h"
 #include "drawing/drawing.h"
 #include "sheet/sheet_document.h"
 
@@ -19,10 +21,12 @@ namespace wedge::sheet {
 
 // What the verification manual shows the programs meet.
 struct VerificationCounts {
-  int published = 0;         // published cases
-  int published_within = 0;  // of them, within their tolerances
-  int closed_forms = 0;      // closed-form problems
-  int closed_within = 0;     // of them, within their tolerances
+  int published = 0;           // published cases
+  int published_within = 0;    // of them, within their tolerances
+  int closed_forms = 0;        // closed forms of fixed-column problems
+  int closed_within = 0;       // of them, within their tolerances
+  int wall_closed_forms = 0;   // closed forms of walls
+  int wall_closed_within = 0;  // of them, within their tolerances
 };
 
 // What the build and the run give every part of the sheet.
@@ -57,11 +61,13 @@ std::string run_time_text(const std::tm& t);
 RunFacts run_facts(const BuildFacts& build, const std::tm& now,
                    double tolerance, check::UnitSystem units);
 
-// One input of the run: its name as given and the SHA-256 of its bytes in
-// hex ("" where there are no bytes, as for --values).
+// One input of the run: its name as given, the SHA-256 of its bytes in hex
+// ("" where there are no bytes, as for --values) and, for a wall file, its
+// [sheet] table.
 struct InputFacts {
   std::string name;
   std::string sha256;
+  std::optional<check::SheetFields> sheet{};
 };
 
 // The part of one fixed-column problem of `input`.
@@ -74,7 +80,8 @@ struct IndexEntry {
   int sheet = 0;
 };
 
-// The cover: the run, its inputs, the verification and the index.
+// The cover: the run, its inputs (with the wall files' [sheet] tables,
+// where one gives a field), the verification and the index.
 SheetPart cover_part(const RunFacts& run, const std::vector<InputFacts>& inputs,
                      const std::vector<IndexEntry>& index);
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "check/csv_output.h"
 #include "check/flag_guide.h"
@@ -258,6 +260,39 @@ HeaderFields filled_header(HeaderFields given, const check::SheetFields& file) {
   fill(given.checked_by, file.checked_by);
   fill(given.revision, file.revision);
   return given;
+}
+
+check::SheetFields common_fields(const std::vector<check::SheetFields>& files,
+                                 std::vector<std::string>* differing) {
+  check::SheetFields common;
+  const auto agree = [&](std::string check::SheetFields::*field,
+                         const char* key) {
+    bool differ = false;
+    for (const check::SheetFields& f : files) {
+      const std::string& value = f.*field;
+      if (value.empty()) continue;
+      if ((common.*field).empty()) {
+        common.*field = value;
+      } else if (common.*field != value) {
+        differ = true;
+      }
+    }
+    if (differ) {
+      (common.*field).clear();
+      if (differing) differing->push_back(key);
+    }
+  };
+  agree(&check::SheetFields::project, "project");
+  agree(&check::SheetFields::job, "job");
+  agree(&check::SheetFields::by, "by");
+  agree(&check::SheetFields::checked_by, "checked_by");
+  agree(&check::SheetFields::revision, "revision");
+  return common;
+}
+
+HeaderFields cover_header(HeaderFields given,
+                          const std::vector<check::SheetFields>& files) {
+  return filled_header(std::move(given), common_fields(files));
 }
 
 }  // namespace wedge::sheet

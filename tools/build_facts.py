@@ -12,8 +12,14 @@ the verdict says "within"; a closed form is a row of a table that sets a
 closed form's PAH beside the programs', met where wedge-check's MAX_PAH, ARM
 and MAX_MOT lie within 0.001 % of it and, but in the tables of the known
 limitation (which show wedge's PAH low on purpose), wedge's PAH and MOT
-within 0.1 %. The header is rewritten only when its text changes, so that
-nothing is rebuilt for a build that changes nothing.
+within 0.1 %. A closed form of a wall is a row of a table of the general
+walls whose last column is the closed form wedge-check names: each of its
+figures is set beside wedge-check's with their difference, and the row is
+met where every difference lies within the manual's tolerance for walls,
+1e-05 % in a thrust and 0.0001 % in a height (ARM, WATER_ARM); a figure the
+closed form leaves out ("-") is not compared. The header is rewritten only
+when its text changes, so that nothing is rebuilt for a build that changes
+nothing.
 """
 
 import pathlib
@@ -22,6 +28,9 @@ import sys
 
 CHECK_TOLERANCE = 0.001  # percent, wedge-check on a closed form
 WEDGE_TOLERANCE = 0.1  # percent, wedge's search on a closed form
+WALL_THRUST_TOLERANCE = 1e-05  # percent, a wall's thrust
+WALL_HEIGHT_TOLERANCE = 0.0001  # percent, the height of a wall's resultant
+WALL_HEIGHTS = ("ARM", "WATER_ARM")
 
 
 def commit(root):
@@ -68,8 +77,26 @@ def within(row, column, tolerance):
         return False
 
 
+def wall_row_met(head, row):
+    """Whether every figure of a wall's row meets its closed form: the
+    figures are the columns followed by "wedge-check" and "diff %"."""
+    for i, name in enumerate(head[:-2]):
+        if head[i + 1] != "wedge-check" or head[i + 2] != "diff %":
+            continue
+        if i >= len(row) or row[i] == "-":
+            continue
+        tolerance = (WALL_HEIGHT_TOLERANCE if name in WALL_HEIGHTS
+                     else WALL_THRUST_TOLERANCE)
+        if not within(row, i + 2, tolerance):
+            return False
+    return True
+
+
 def counts(manual):
+    """The published cases, the fixed-column problems' closed forms and
+    the walls' closed forms of `manual`, each with how many are met."""
     published = published_within = closed = closed_within = 0
+    walls = walls_within = 0
     for head, rows in tables(manual):
         if head[-1] == "verdict":
             for row in rows:
@@ -95,7 +122,14 @@ def counts(manual):
                     met = met and all(within(row, diffs[n], WEDGE_TOLERANCE)
                                       for n in ("wedge PAH", "wedge MOT"))
                 closed_within += met
-    return published, published_within, closed, closed_within
+        elif head[-1] == "closed_form" and "wedge-check" in head:
+            for row in rows:
+                if not row[0].strip() or row[0].startswith("largest difference"):
+                    continue
+                walls += 1
+                walls_within += wall_row_met(head, row)
+    return (published, published_within, closed, closed_within, walls,
+            walls_within)
 
 
 def main():
@@ -103,7 +137,7 @@ def main():
     out = pathlib.Path(sys.argv[2])
     version = sys.argv[3]
     manual = (root / "docs" / "verification.md").read_text(encoding="utf-8")
-    p, pw, c, cw = counts(manual)
+    p, pw, c, cw, w, ww = counts(manual)
     text = f"""// Written by tools/build_facts.py at build time: not to be edited.
 #pragma once
 
@@ -115,6 +149,8 @@ inline constexpr int kPublishedCases = {p};
 inline constexpr int kPublishedWithin = {pw};
 inline constexpr int kClosedForms = {c};
 inline constexpr int kClosedWithin = {cw};
+inline constexpr int kWallClosedForms = {w};
+inline constexpr int kWallClosedWithin = {ww};
 
 }}  // namespace wedge::check
 """

@@ -93,11 +93,14 @@ std::string wall_file_sheet(std::string_view text, std::string_view name,
   }
   const sheet::RunFacts run = run_of(request);
   const std::vector<sheet::InputFacts> inputs{
-      {std::string(name), sha256.empty() ? kNoHash : std::string(sha256)}};
-  // Each wall's header, and the cover's, is the one typed, filled from the
-  // file's [sheet] table.
+      {std::string(name), sha256.empty() ? kNoHash : std::string(sha256),
+       file.sheet}};
+  // Each wall's header is the one typed, filled from the file's [sheet]
+  // table; the cover's, by the rule for the wall files of a run.
   const sheet::HeaderFields header =
       dated(sheet::filled_header(request.header, file.sheet), run);
+  const sheet::HeaderFields cover =
+      dated(sheet::cover_header(request.header, {file.sheet}), run);
   std::vector<sheet::SheetPart> parts;
   int number = 0;
   for (const check::WallEntry& entry : file.walls) {
@@ -109,7 +112,7 @@ std::string wall_file_sheet(std::string_view text, std::string_view name,
     parts.back().header = header;
   }
   const std::vector<std::string> pages = sheet::sheet_pages(
-      sheet::with_cover(run, inputs, std::move(parts), request.paper), header,
+      sheet::with_cover(run, inputs, std::move(parts), request.paper), cover,
       request.paper);
   return pages_json(
       pages,

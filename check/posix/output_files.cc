@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string_view>
 
 #include "check/posix/stop_signals.h"
 #include "io/posix/posix_io.h"
+#include "io/whole_characters.h"
 
 namespace wedge::check {
 
@@ -32,16 +34,12 @@ mode_t new_file_mode() {
 // The "." and ".XXXXXX" around the start of a name in a temporary's name.
 constexpr std::size_t kTemporaryMarks = 8;
 
-// As much of `name` as a temporary's name holds: whole UTF-8 characters
-// within NAME_MAX less the marks.
+// As much of `name` as a temporary's name holds: within NAME_MAX less the
+// marks, without a character cut short there.
 std::string name_start(const std::string& name) {
-  std::size_t size = std::min(name.size(), NAME_MAX - kTemporaryMarks);
-  // A byte 10xxxxxx continues a character begun before it.
-  while (size < name.size() && size > 0 &&
-         (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80) {
-    --size;
-  }
-  return name.substr(0, size);
+  const std::size_t size = std::min(name.size(), NAME_MAX - kTemporaryMarks);
+  return std::string(
+      io::without_cut_character(std::string_view(name).substr(0, size)));
 }
 
 }  // namespace

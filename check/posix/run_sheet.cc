@@ -39,11 +39,12 @@ constexpr const char* kNoHash = "not known: read from a pipe or a device";
 
 RunSheet::RunSheet(const CommandLine& line) : line_(line) {
   const std::tm now = run::read_local_clock();
-  run_ = sheet::run_facts(
-      {std::string("wedge-check ") + kVersion,
-       kSourceCommit,
-       {kPublishedCases, kPublishedWithin, kClosedForms, kClosedWithin}},
-      now, line.tolerance, line.units);
+  run_ =
+      sheet::run_facts({std::string("wedge-check ") + kVersion,
+                        kSourceCommit,
+                        {kPublishedCases, kPublishedWithin, kClosedForms,
+                         kClosedWithin, kWallClosedForms, kWallClosedWithin}},
+                       now, line.tolerance, line.units);
 }
 
 bool RunSheet::spares_inputs(std::string& why) const {
@@ -85,7 +86,7 @@ void RunSheet::wall(int number, const WallEntry& entry,
                        inputs_.back(), run_);
   part.header = header(&fields);
   parts_.push_back(std::move(part));
-  if (!first_file_fields_) first_file_fields_ = fields;
+  if (!inputs_.back().sheet) inputs_.back().sheet = fields;
 }
 
 sheet::HeaderFields RunSheet::header(const SheetFields* file) const {
@@ -97,10 +98,14 @@ sheet::HeaderFields RunSheet::header(const SheetFields* file) const {
 
 std::string RunSheet::write() {
   if (parts_.empty()) return "";
-  // The cover's header is the command line's, filled from the first wall
-  // file's [sheet] table.
-  const sheet::HeaderFields cover =
-      header(first_file_fields_ ? &*first_file_fields_ : nullptr);
+  // The cover's header is the command line's, filled with what the wall
+  // files' [sheet] tables give alike.
+  std::vector<SheetFields> tables;
+  for (const sheet::InputFacts& i : inputs_) {
+    if (i.sheet) tables.push_back(*i.sheet);
+  }
+  sheet::HeaderFields cover = sheet::cover_header(line_.sheet_fields, tables);
+  cover.date = run_.when.substr(0, 10);
   const std::vector<std::string> pages = sheet::sheet_pages(
       sheet::with_cover(run_, inputs_, std::move(parts_), line_.paper), cover,
       line_.paper);

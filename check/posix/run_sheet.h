@@ -5,7 +5,6 @@
 
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +54,6 @@ class RunSheet {
   sheet::RunFacts run_;
   std::vector<sheet::InputFacts> inputs_;
   std::vector<sheet::SheetPart> parts_;
-  std::optional<SheetFields> first_file_fields_;
 };
 
 }  // namespace wedge::check

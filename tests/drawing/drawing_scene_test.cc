@@ -205,6 +205,27 @@ TEST(DrawingScene, ThrustCurveRunsToTheVerticalPlane) {
   }
 }
 
+TEST(DrawingScene, ThrustCurveRunsOneWayWhereAPlaneOfTheCheckIsMissing) {
+  // A problem without a largest thrust leaves its plane NaN; the curve's
+  // planes must still be in order of THETA, whatever the sort makes of a
+  // NaN among them.
+  const PROBLEM cases[] = {
+      {1.0, -0.0, -0.0, 0.12, 30.0, 0.0, 0.0},
+      {1.0, -0.0, 0.0, 0.12, 30.0, -0.0, 0.0},
+      default_problem(),
+  };
+  for (const PROBLEM& p : cases) {
+    SCOPED_TRACE(p.YC + p.XG + p.YG);
+    const Drawn d(p);
+    const Polyline* curve = d.only<Polyline>("thrust-curve");
+    ASSERT_NE(curve, nullptr);
+    ASSERT_GT(curve->points.size(), 2u);
+    for (std::size_t i = 1; i < curve->points.size(); ++i) {
+      EXPECT_LE(curve->points[i - 1].x, curve->points[i].x) << i;
+    }
+  }
+}
+
 TEST(DrawingScene, PressureDiagramQuotesItsTopKinksAndHeel) {
   struct Case {
     const char* name;

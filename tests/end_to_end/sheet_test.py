@@ -10,6 +10,7 @@ Usage: sheet_test.py WEDGE_CHECK
 
 import csv
 import hashlib
+import importlib.util
 import io
 import pathlib
 import re
@@ -227,6 +228,20 @@ class SheetTest(unittest.TestCase):
                     self.assertTrue(blank_margin(picture.read_bytes(), 12),
                                     picture.name)
 
+    def test_the_cover_counts_what_the_verification_manual_shows(self):
+        root = pathlib.Path(__file__).resolve().parents[2]
+        spec = importlib.util.spec_from_file_location(
+            "build_facts", root / "tools" / "build_facts.py")
+        facts = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(facts)
+        p, pw, c, cw, w, ww = facts.counts(
+            (root / "docs" / "verification.md").read_text(encoding="utf-8"))
+        self.assertGreater(w, 0)
+        words = spaced(self.sheet("ordinary")[4])
+        self.assertIn(f"they meet {pw} of {p} published cases, {cw} of {c} "
+                      f"closed forms for fixed-column problems and {ww} of "
+                      f"{w} closed forms for walls", words)
+
     def test_the_300_trials_appear_in_the_appendix(self):
         _, _, _, rows, text = self.sheet("trials_300")
         self.assertIn("no-convergence", rows[0]["flags"])
@@ -248,12 +263,13 @@ class SheetTest(unittest.TestCase):
                               timeout=60).stdout.decode()
         pages = text.split("\f")[:-1]
         self.assertGreater(len(pages), 3)
-        # The cover's header too: the first wall file's.
-        for page in pages:
+        # The cover's header too; the file's own job only in the cover's
+        # table of what each file gives.
+        for n, page in enumerate(pages):
             for value in ("Harbour quay", "Q-78", "C. Designer",
                           "D. Reviewer"):
                 self.assertIn(value, page)
-            self.assertNotIn("Q-77", page)
+            self.assertEqual(page.count("Q-77"), 1 if n == 0 else 0, n)
         flat, words = squeezed(text), spaced(text)
         self.assertIn(hashlib.sha256(WALLS.encode()).hexdigest(), flat)
         self.assertIn("Mononobe-Okabe", words)
@@ -268,6 +284,69 @@ class SheetTest(unittest.TestCase):
                 self.assertIn("no flag: ", words)
         self.assertIn("unstable-slope", rows[1]["flags"])
         self.assertIn("Design with TOTAL_PAH = " + rows[0]["TOTAL_PAH"], words)
+
+    def wall_file(self, sheet, title):
+        return (f'units = "SI"\n[sheet]\n{sheet}\n[[wall]]\n'
+                f'title = "{title}"\nheight = 4.0\nbatter = 0.0\n'
+                'wall_friction = 10.0\n[wall.soil]\nunit_weight = 18.0\n'
+                'friction_angle = 30.0\n')
+
+    def pages_of(self, folder, args):
+        result = run(["--sheet", "run.pdf"] + args, folder)
+        self.assertIn(result.returncode, (0, 1), result.stderr)
+        text = subprocess.run(["pdftotext", str(folder / "run.pdf"), "-"],
+                              capture_output=True, check=True,
+                              timeout=60).stdout.decode()
+        return text.split("\f")[:-1]
+
+    def test_the_cover_takes_only_what_every_wall_file_gives_alike(self):
+        folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        # The same job; different projects; "by" from one file only.
+        (folder / "north.toml").write_text(self.wall_file(
+            'project = "North quay"\njob = "Q-77"\nby = "C. Designer"',
+            "North wall"))
+        (folder / "south.toml").write_text(self.wall_file(
+            'project = "South quay"\njob = "Q-77"', "South wall"))
+        pages = self.pages_of(folder, ["north.toml", "south.toml"])
+        cover, walls = pages[0], pages[1:]
+        # On the cover each project once, in its file's row of the table,
+        # and not in the header's box; the job in the header and its row;
+        # the one file's "by" in the header and its row.
+        self.assertEqual(cover.count("North quay"), 1)
+        self.assertEqual(cover.count("South quay"), 1)
+        self.assertEqual(cover.count("Q-77"), 2)
+        self.assertEqual(cover.count("C. Designer"), 2)
+        self.assertIn("job Q-77 north.toml, south.toml", spaced(cover))
+        self.assertIn("The files give different values of project: the "
+                      "header of this cover takes none of them",
+                      spaced(cover))
+        self.assertTrue(walls)
+        for page in walls:
+            own, other = (("North quay", "South quay") if "North wall" in page
+                          else ("South quay", "North quay"))
+            self.assertIn(own, page)
+            self.assertNotIn(other, page)
+            self.assertIn("Q-77", page)
+        self.assertTrue(any("South wall" in page for page in walls))
+
+    def test_a_wall_files_header_beside_a_fixed_column_file(self):
+        folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        (folder / "north.toml").write_text(self.wall_file(
+            'project = "North quay"\nrevision = "B"', "North wall"))
+        (folder / "walls.dat").write_text(input_file(CASES["ordinary"][0]))
+        pages = self.pages_of(folder, ["walls.dat", "north.toml"])
+        cover = pages[0]
+        # The cover's header and the file's row; the problem's pages have
+        # no [sheet] of their own, the wall's have its file's.
+        self.assertEqual(cover.count("North quay"), 2)
+        self.assertNotIn("different values", spaced(cover))
+        problem = [p for p in pages[1:] if "LEVEL GROUND" in p]
+        wall = [p for p in pages[1:] if "North wall" in p]
+        self.assertTrue(problem and wall)
+        for page in problem:
+            self.assertNotIn("North quay", page)
+        for page in wall:
+            self.assertIn("North quay", page)
 
     def test_inputs_without_a_file_to_hash_say_so(self):
         folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))

@@ -365,3 +365,99 @@ def test_walls_and_their_figures_pickle_to_themselves():
     with pytest.raises(ValueError):
         wedge.WallAnalysis.__new__(wedge.WallAnalysis).__setstate__(
             (99,) + state[1:])
+
+
+SHEET_KEYS = ("project", "job", "by", "checked_by", "revision")
+
+
+def with_sheet(table):
+    """GOOD with `table` after its units: the header of its sheet."""
+    return GOOD.replace('units = "US"\n', 'units = "US"\n' + table, 1)
+
+
+@pytest.mark.parametrize("table,fields", [
+    ('[sheet]\nproject = "Bridge 12"\njob = "J-0042"\nby = "A. Engineer"\n'
+     'checked_by = "B. Checker"\nrevision = "C"\n',
+     ("Bridge 12", "J-0042", "A. Engineer", "B. Checker", "C")),
+    # Some keys: the others are empty, in their own places.
+    ('[sheet]\nchecked_by = "B. Checker"\nproject = "Quai \u00e9 \u6a4b"\n',
+     ("Quai \u00e9 \u6a4b", "", "", "B. Checker", "")),
+    ("[sheet]\n", ("", "", "", "", "")),
+    ("", ("", "", "", "", "")),
+], ids=["every key", "some keys", "empty table", "no table"])
+def test_a_wall_files_sheet_gives_its_header_fields(tmp_path, table, fields):
+    walls = wedge.read_walls(write(tmp_path, with_sheet(table)))
+    sheet = walls.sheet
+    assert type(sheet) is wedge.Sheet
+    assert tuple(getattr(sheet, key) for key in SHEET_KEYS) == fields
+    # The walls are the file's all the same, and the sheet stays after them.
+    assert [w.title for w in walls] == ["Abutment A, north", "Wing"]
+    assert tuple(getattr(walls.sheet, key) for key in SHEET_KEYS) == fields
+    again = pickle.loads(pickle.dumps(sheet))
+    assert type(again) is wedge.Sheet and repr(again) == repr(sheet)
+    assert repr(sheet) == "Sheet(" + ", ".join(
+        f"{key}={value!r}" for key, value in zip(SHEET_KEYS, fields)) + ")"
+
+
+@pytest.mark.parametrize("table,line,column,key,reason", [
+    ('[sheet]\nproject = "Bridge 12"\nrevision = 3\n', 4, 12,
+     "sheet.revision", "must be text in quotes"),
+    ('sheet = "Bridge 12"\n', 2, 9, "sheet", "must be a table [sheet]"),
+    ('[sheet]\ndate = "2027-01-02"\n', 3, 1, "sheet.date",
+     "unknown key ([sheet] holds project, job, by, checked_by, revision)"),
+    ('[sheet]\nproject = "Bridge 12\n', 3, None, "", None),  # not TOML
+], ids=["wrong type", "not a table", "unknown key", "not toml"])
+def test_a_refused_sheet_raises_the_readers_error(tmp_path, table, line,
+                                                  column, key, reason):
+    path = write(tmp_path, with_sheet(table))
+    walls = wedge.read_walls(path)
+    with pytest.raises(wedge.WallFileError) as raised:
+        walls.sheet
+    error = raised.value
+    assert (error.file, error.line, error.key) == (str(path), line, key)
+    assert error.column == column or column is None
+    assert error.reason == reason or (reason is None and error.reason)
+    # The iteration raises the same error: no wall comes before it.
+    with pytest.raises(wedge.WallFileError) as again:
+        next(walls)
+    assert str(again.value) == str(error)
+    assert list(walls) == []
+
+
+def walls_until_error(walls):
+    """The walls that an iteration yields before its WallFileError."""
+    yielded = []
+    with pytest.raises(wedge.WallFileError):
+        for wall in walls:
+            yielded.append(wall)
+    return yielded
+
+
+def test_a_sheet_after_the_walls_is_refused_after_them(tmp_path):
+    path = write(tmp_path, GOOD + '[sheet]\nby = 7\n')
+    walls = wedge.read_walls(path)
+    with pytest.raises(wedge.WallFileError) as raised:
+        walls.sheet
+    assert (raised.value.line, raised.value.key) == (38, "sheet.by")
+    assert [w.title for w in walls_until_error(walls)] == \
+        ["Abutment A, north", "Wing"]
+
+
+def test_an_error_in_a_wall_leaves_the_sheet_of_the_walls_before_it(
+        tmp_path):
+    text = with_sheet('[sheet]\nproject = "Bridge 12"\n').replace(
+        "height = 10\n", "height = -10\n")
+    walls = wedge.read_walls(write(tmp_path, text))
+    assert walls.sheet.project == "Bridge 12"
+    assert [w.title for w in walls_until_error(walls)] == ["Abutment A, north"]
+    assert walls.sheet.project == "Bridge 12"
+
+
+def test_a_sheets_pickled_state_must_be_five_texts():
+    state = ("Bridge 12", "J-0042", "A. Engineer", "", "C")
+    again = wedge.Sheet.__new__(wedge.Sheet)
+    again.__setstate__(state)
+    assert again.project == "Bridge 12" and again.revision == "C"
+    for bad in (state[:4], state[:4] + (3,), state[:4] + (b"C",)):
+        with pytest.raises(ValueError):
+            wedge.Sheet.__new__(wedge.Sheet).__setstate__(bad)

@@ -234,6 +234,8 @@ function compareExtremeForms(M) {
     ["subnormal lengths", ["4.9e-324", "9.9e-324", "1.5e-323", ".11", "28", "0", "0"]],
     // YC -0 is the keyboard's 0, the default problem: XG and BETA are -0.
     ["-0 lengths", ["16.375", "-0", "16.375", ".11", "28", "-0", "1.5"]],
+    // No largest thrust: its plane is NaN beside the curve's planes.
+    ["slope end at the top of a 1 ft wall", ["1", "-0", "-0", ".12", "30", "0", "0"]],
   ];
   for (const [what, fields] of cases) {
     check(`form: ${what}`, () => {

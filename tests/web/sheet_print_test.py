@@ -220,7 +220,8 @@ class SheetPrintTest(unittest.TestCase):
 
     def test_a_wall_files_sheet_is_the_consoles(self):
         # The example's walls under a [sheet] table: the one field typed
-        # stands, and the others are the table's.
+        # stands in the headers, and the others are the table's (which the
+        # cover lists as well).
         text = (pathlib.Path(EXAMPLES) / "walls.toml").read_text(encoding="utf-8")
         self.assertIn('\nunits = "US"\n', text)
         text = text.replace('\nunits = "US"\n', '\nunits = "US"\n[sheet]\n'
@@ -233,7 +234,6 @@ class SheetPrintTest(unittest.TestCase):
         console_pdf = self.console_sheet(["walls.toml"], "letter", typed)
         self.assert_same_sheet(page_pdf, console_pdf, "Abutment A, north", "Harbour road",
                                "T. Typed", hashlib.sha256(path.read_bytes()).hexdigest())
-        self.assertNotIn("F. Filed", pdf_text(page_pdf))
 
     def test_a_fixed_column_files_sheet_is_the_consoles(self):
         # Two problems, the second flagged, as the console reads them; the

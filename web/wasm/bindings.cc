@@ -78,7 +78,8 @@ sheet::BuildFacts build_facts() {
   return {std::string("wedge-check ") + check::kVersion,
           check::kSourceCommit,
           {check::kPublishedCases, check::kPublishedWithin, check::kClosedForms,
-           check::kClosedWithin}};
+           check::kClosedWithin, check::kWallClosedForms,
+           check::kWallClosedWithin}};
 }
 
 // `paper` "a4" or, for anything else, Letter.
