@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest
           libbenchmark-dev libgmp-dev clang libclang-rt-dev groff-base man-db
           python3 clang-format libcli11-dev libtinyxml2-dev pybind11-dev
           python3-dev python3-numpy python3-pytest python3-matplotlib
-          python3-mypy emscripten nodejs chromium python3-websocket
+          python3-mypy emscripten binaryen nodejs chromium python3-websocket
           libtomlplusplus-dev python3-markdown libdragonbox-dev
           libfast-float-dev unicode-data librsvg2-dev libcairo2-dev nettle-dev
           pkg-config fonts-dejavu-core poppler-utils)

@@ -1,7 +1,7 @@
 // The WebAssembly core under node against the native programs, on a table of
 // problems typed in the form and of input files: the same screen lines,
 // report bytes (stamps aside), table rows, drawings, CSV bytes, read errors
-// and stops. Each native run is a child process in a directory of its own.
+// and stops; and the page's SHA-256 against node's. Each native run is a child process in a directory of its own.
 //
 // Usage: node --no-experimental-fetch core_test.js WEB_DIR WEDGE WEDGE_CHECK
 
@@ -517,6 +517,34 @@ function compareWalls(M, what, content) {
   });
 }
 
+// The page's SHA-256, which names a sheet's input, against node's: bytes of
+// every length around a block's 64 and its padding's 56, and a file's worth
+// fed in pieces that split blocks anywhere, as the worker feeds a file.
+function compareSha256(M) {
+  check("SHA-256 of the page", () => {
+    const crypto = require("crypto");
+    const bytes = new Uint8Array(200000);
+    for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 7919 + (i >> 8)) & 255;
+    const hash = new M.Sha256();
+    try {
+      for (const length of [0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 128, 1000]) {
+        hash.add(bytes.subarray(0, length));
+        assert.strictEqual(hash.hex(), crypto.createHash("sha256")
+            .update(bytes.subarray(0, length)).digest("hex"), `${length} bytes`);
+      }
+      for (const piece of [1, 63, 65536]) {
+        for (let at = 0; at < bytes.length; at += piece) {
+          hash.add(bytes.subarray(at, Math.min(bytes.length, at + piece)));
+        }
+        assert.strictEqual(hash.hex(), crypto.createHash("sha256").update(bytes).digest("hex"),
+                           `in pieces of ${piece}`);
+      }
+    } finally {
+      hash.delete();
+    }
+  });
+}
+
 if (!fs.existsSync(path.join(webDir, "wedge.js"))) {
   console.log(`${webDir}/wedge.js is missing: \`make web\` builds it`);
   process.exit(1);
@@ -532,6 +560,7 @@ createWedge().then((M) => {
   for (const [what, content] of fileCases) compareFile(M, what, content);
   compareStop(M);
   for (const [what, content] of wallCases) compareWalls(M, what, content);
+  compareSha256(M);
   console.log(`${cases - failures} of ${cases} cases agree`);
   process.exit(failures === 0 ? 0 : 1);
 });

@@ -25,8 +25,11 @@
   const $ = (id) => document.getElementById(id);
   let reportUrl = null;
   let drawingUrl = null;
-  // The form as last solved, which the calculation sheet is of.
+  // The form as sent to be solved.
   let solvedForm = null;
+  // What the calculation sheet can be of, each as last solved: the form's
+  // problem, the wall form's wall and the file chosen.
+  const sheetInputs = {form: null, wall: null, file: null};
   let sheetNumber = 0;
   let sheetUrls = [];
 
@@ -194,8 +197,7 @@
 
   function showAnswer(answer, reportName) {
     hideResults();
-    clearSheet();
-    $("sheet-status").textContent = "";
+    offerSheet("form", solvedForm);
     // The values solved beside the fields, in the program's units, where
     // they are not the ones typed.
     const byDefault = answer.default_problem === true;
@@ -561,7 +563,7 @@
     if (!solver) return;
     wallNumber += 1;
     const name = $("w-file-name").value.trim();
-    wallSent = Object.assign(composeWall(), {name: name});
+    wallSent = Object.assign(composeWall(), {name: name, units: wallUnits().toLowerCase()});
     solver.postMessage({type: "walls", number: wallNumber, text: wallSent.text,
                         name: name === "" ? "wall.toml" : name});
   }
@@ -617,6 +619,7 @@
                              "Drawing of the wall, its ground, loads, water, the critical plane " +
                              "and its thrust, as wedge-check draws it");
     $("wall-results").hidden = false;
+    offerSheet("wall", {text: wallSent.text, name: name, units: wallSent.units});
     showScrollCues();
     setStatus("Solved the wall.", "");
   }
@@ -784,18 +787,116 @@
     reportNote: "",  // the downloads' note of a fixed-column run
   };
 
-  // Asks the core for the calculation sheet of the problem solved.
+  const kSheetOptions = {form: "the problem of the form", wall: "the wall of the wall form",
+                        file: "the file chosen"};
+
+  // Offers the sheet of `input`, just solved, and chooses it.
+  function offerSheet(which, input) {
+    sheetInputs[which] = input;
+    if (which === "file") $("file-sheet-link").hidden = false;
+    const option = $("sheet-source").querySelector('option[value="' + which + '"]');
+    option.disabled = false;
+    option.textContent = kSheetOptions[which] + (input.name ? ": " + input.name : "");
+    const none = $("sheet-source").querySelector('option[value=""]');
+    if (none) none.remove();
+    $("sheet-source").disabled = false;
+    $("sheet-source").value = which;
+    if (which === "file" && input.kind === "problems") {
+      $("sheet-first").value = "1";
+      $("sheet-last").value = String(Math.max(1, Math.min(input.count, 50)));
+    }
+    onSheetSource();
+  }
+
+  // A new run of a file: the sheet of the file before it is no longer
+  // offered.
+  function withdrawFileSheet() {
+    sheetInputs.file = null;
+    $("file-sheet-link").hidden = true;
+    const option = $("sheet-source").querySelector('option[value="file"]');
+    option.disabled = true;
+    option.textContent = kSheetOptions.file;
+    if ($("sheet-source").value === "file") {
+      const other = ["wall", "form"].find((which) => sheetInputs[which]);
+      if (other) {
+        $("sheet-source").value = other;
+        onSheetSource();
+      } else {
+        clearSheet();
+        $("sheet-make").disabled = true;
+        $("sheet-range").hidden = true;
+        $("sheet-status").textContent = "";
+        $("sheet-of").textContent = "The file is running: its sheet is offered once it is done.";
+      }
+    }
+  }
+
+  // What the sheet chosen is of, in words.
+  function sheetOf(which, input) {
+    if (which === "form") {
+      return "The problem solved in the form" + (input.title ? ", " + input.title : "") +
+             ": the pages wedge-check --sheet writes for its values given by --values.";
+    }
+    if (which === "wall") {
+      return "The wall solved in the wall form: the pages wedge-check --sheet writes for the " +
+             "wall file " + input.name + " that the form downloads.";
+    }
+    if (input.kind === "walls") {
+      return "Every wall of the file " + input.name + ": the pages wedge-check --sheet writes " +
+             "for that file.";
+    }
+    const read = input.stopped ? ", whose run was stopped after " + problems(input.count)
+                               : ", which holds " + problems(input.count);
+    return "Problems of the file " + input.name + read + ": the pages wedge-check --sheet " +
+           "writes for that file, of the problems chosen.";
+  }
+
+  function onSheetSource() {
+    clearSheet();
+    $("sheet-status").textContent = "";
+    const which = $("sheet-source").value;
+    const input = sheetInputs[which];
+    $("sheet-make").disabled = !input;
+    $("sheet-range").hidden = !(input && which === "file" && input.kind === "problems");
+    if (input) $("sheet-of").textContent = sheetOf(which, input);
+  }
+
+  // Asks the core for the calculation sheet of the input chosen.
   function makeSheet() {
-    if (!solver || !solvedForm) return;
+    const which = $("sheet-source").value;
+    const input = sheetInputs[which];
+    if (!solver || !input) return;
+    const request = {type: "sheet", number: sheetNumber + 1, clock: localClock(),
+                     paper: $("sheet-paper").value,
+                     header: {project: $("sheet-project").value, job: $("sheet-job").value,
+                              by: $("sheet-by").value,
+                              checked_by: $("sheet-checked-by").value,
+                              revision: $("sheet-revision").value}};
+    if (which === "form") {
+      Object.assign(request, {of: "form", fields: input.fields, units: input.units,
+                              title: input.title});
+    } else if (which === "wall") {
+      // The run's units, which the cover names, are the wall's, as
+      // wedge-check --units gives them.
+      Object.assign(request, {of: "wall", text: input.text, name: input.name,
+                              units: input.units});
+    } else {
+      Object.assign(request, {of: input.kind, file: input.file, units: input.units,
+                              sha256: input.sha256 || ""});
+      if (input.kind === "problems") {
+        const first = $("sheet-first").value.trim();
+        const last = $("sheet-last").value.trim();
+        if (!/^[0-9]{1,15}$/.test(first) || !/^[0-9]{1,15}$/.test(last)) {
+          $("sheet-status").textContent = "The sheet was not made: the problems are " +
+              "numbered by whole numbers, from 1.";
+          return;
+        }
+        Object.assign(request, {first: Number(first), last: Number(last)});
+      }
+    }
     sheetNumber += 1;
     $("sheet-status").textContent = "Making the sheet\u2026";
-    solver.postMessage({type: "sheet", number: sheetNumber, fields: solvedForm.fields,
-                        units: solvedForm.units, title: solvedForm.title, clock: localClock(),
-                        paper: $("sheet-paper").value,
-                        header: {project: $("sheet-project").value, job: $("sheet-job").value,
-                                 by: $("sheet-by").value,
-                                 checked_by: $("sheet-checked-by").value,
-                                 revision: $("sheet-revision").value}});
+    solver.postMessage(request);
   }
 
   function clearSheet() {
@@ -822,7 +923,7 @@
       return;
     }
     if (answer.error) {
-      $("sheet-status").textContent = "The sheet could not be made: " + given(answer.error);
+      $("sheet-status").textContent = "The sheet was not made: " + given(answer.error);
       return;
     }
     const pages = answer.pages || [];
@@ -846,8 +947,8 @@
     $("sheet-downloads").hidden = false;
     $("sheet-print").hidden = false;
     document.body.dataset.sheet = "shown";
-    $("sheet-status").textContent = pages.length + " pages, shown below the page; printing " +
-        "the page now prints them.";
+    $("sheet-status").textContent = (answer.note ? given(answer.note) + ". " : "") +
+        pages.length + " pages, shown below the page; printing the page now prints them.";
   }
 
   function revokeFileUrls() {
@@ -863,6 +964,7 @@
     performance.mark("wedge-file-start");
     if (fileRun.worker) fileRun.worker.terminate();
     revokeFileUrls();
+    withdrawFileSheet();
     const units = chosenUnits();
     fileRun.rows = [];
     fileRun.flagged = [];
@@ -951,6 +1053,11 @@
     }
     if (ended) {
       offerDownloads(message);
+      if (message.problems > 0) {
+        offerSheet("file", {kind: "problems", file: fileRun.file, name: fileRun.file.name,
+                            count: message.problems, units: $("file-results").dataset.units,
+                            sha256: message.sha256 || "", stopped: message.type !== "done"});
+      }
       if (message.type === "done") {
         finishFile(summary(), false);
       } else {
@@ -982,6 +1089,10 @@
     showWallFileError(answer.error);
     offerWallCsv(message, answer.units);
     offerWallChoice(walls);
+    if (walls.length > 0) {
+      offerSheet("file", {kind: "walls", file: fileRun.file, name: fileRun.file.name,
+                          units: $("file-results").dataset.units});
+    }
     const count = walls.length + (walls.length === 1 ? " wall" : " walls");
     finishFile(count + " checked, " + flagged + " flagged" +
                (answer.error ? "; the file does not read past line " + answer.error.line + "." : "."),
@@ -1285,6 +1396,15 @@
     });
     $("file-input").addEventListener("change", startFile);
     $("sheet-make").addEventListener("click", makeSheet);
+    $("sheet-source").addEventListener("change", onSheetSource);
+    // Each answer's link to the sheet chooses that answer's sheet.
+    for (const link of document.querySelectorAll("a[data-sheet]")) {
+      link.addEventListener("click", () => {
+        if (!sheetInputs[link.dataset.sheet]) return;
+        $("sheet-source").value = link.dataset.sheet;
+        onSheetSource();
+      });
+    }
     $("sheet-print").addEventListener("click", () => window.print());
     $("file-stop").addEventListener("click", stopFile);
     $("only-flagged").addEventListener("change", () => {

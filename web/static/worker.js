@@ -217,6 +217,8 @@ async function solveFile(file, units, clock, outputs) {
     return;
   }
   const run = new module.FileRun(file.name, units, clock);
+  // The file's SHA-256, for its calculation sheet, taken as it is read.
+  const hash = new module.Sha256();
   const {report, csv} = await openOutputs(outputs);
   const take = async () => {
     await report.add(run.takeReport());
@@ -227,6 +229,7 @@ async function solveFile(file, units, clock, outputs) {
     for (let offset = 0; offset < file.size; offset += kChunkBytes) {
       const end = Math.min(file.size, offset + kChunkBytes);
       const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
+      hash.add(bytes);
       const answer = JSON.parse(run.feed(bytes));
       await take();
       loaded = end;
@@ -245,10 +248,64 @@ async function solveFile(file, units, clock, outputs) {
     message.csv = await csv.whole();
     message.csvKept = csv.kept;
     message.csvName = csvName(file.name);
+    message.sha256 = stopped ? "" : hash.hex();
     postMessage(message);
   } finally {
     run.delete();
+    hash.delete();
   }
+}
+
+// The SHA-256 of `pieces`, Uint8Arrays, in hex, as the sheet names an input.
+function sha256Of(module, pieces) {
+  const hash = new module.Sha256();
+  try {
+    for (const bytes of pieces) hash.add(bytes);
+    return hash.hex();
+  } finally {
+    hash.delete();
+  }
+}
+
+// The sheet of problems `first` to `last` of a fixed-column file, read
+// again in pieces up to the last of them. The hash is of the whole file:
+// the run's, or, where the run stopped before the file's end, read on here.
+async function fileSheet(module, message, options) {
+  const why = module.sheetRangeError(message.first, message.last);
+  if (why) return JSON.stringify({error: why});
+  const file = message.file;
+  const sheet = new module.FileSheet(file.name, message.first, message.last, options);
+  const hash = message.sha256 ? null : new module.Sha256();
+  try {
+    let wanted = true;
+    for (let offset = 0; offset < file.size && (wanted || hash); offset += kChunkBytes) {
+      const end = Math.min(file.size, offset + kChunkBytes);
+      const bytes = new Uint8Array(await file.slice(offset, end).arrayBuffer());
+      if (hash) hash.add(bytes);
+      if (wanted) wanted = sheet.feed(bytes);
+    }
+    return sheet.finish(hash ? hash.hex() : message.sha256);
+  } finally {
+    sheet.delete();
+    if (hash) hash.delete();
+  }
+}
+
+// The calculation sheet asked for: of the form's problem, of the wall
+// form's wall (its wall file's text), of a wall file or of a fixed-column
+// file's problems.
+async function makeSheet(module, message) {
+  if (message.of === "form") {
+    return module.formSheet(message.fields, message.units, message.title, message.clock,
+                            message.header, message.paper);
+  }
+  const options = {units: message.units, clock: message.clock, header: message.header,
+                   paper: message.paper};
+  if (message.of === "problems") return fileSheet(module, message, options);
+  const bytes = message.of === "wall" ? new TextEncoder().encode(message.text)
+                                      : new Uint8Array(await message.file.arrayBuffer());
+  const name = message.of === "wall" ? message.name : message.file.name;
+  return module.wallFileSheet(bytes, name, sha256Of(module, [bytes]), options);
 }
 
 // Ready, with the names of the values and their units' labels for the form.
@@ -300,9 +357,7 @@ onmessage = (event) => {
     return;
   }
   if (message.type === "sheet") {
-    core.then((module) => {
-      const answer = module.formSheet(message.fields, message.units, message.title,
-                                      message.clock, message.header, message.paper);
+    core.then((module) => makeSheet(module, message)).then((answer) => {
       postMessage({type: "sheet", number: message.number, answer: answer});
     }).catch((error) => {
       postMessage({type: "sheet", number: message.number, answer: "",
