@@ -100,6 +100,9 @@ def convert(source, pages):
     body = re.sub(r' style="text-align: (right|center);"',
                   lambda m: f" class={m.group(1)[0]}", body)
     body = body.replace(' style="text-align: left;"', "")
+    # The end tags of cells and rows are optional in HTML, and the tables of
+    # the verification manual hold thousands of cells.
+    body = re.sub(r"</(td|th|tr)>\n?", "", body)
     # A table wider than a phone scrolls sideways in a box of its own.
     body = body.replace("<table>", '<div class="table-scroll" tabindex="0"><table>')
     body = body.replace("</table>", "</table></div>")

@@ -1137,6 +1137,7 @@ class PageTest(unittest.TestCase):
                     return {
                       h1: doc.querySelector("h1") ? doc.querySelector("h1").textContent : "",
                       tables: doc.querySelectorAll("table").length,
+                      cells: [...doc.querySelectorAll("tr")].map((r) => r.cells.length),
                       images: [...doc.images].map((i) => [i.getAttribute("src"), i.naturalWidth]),
                       links: [...doc.links].map((a) => a.getAttribute("href")),
                     };
@@ -1148,6 +1149,12 @@ class PageTest(unittest.TestCase):
                     self.assertGreater(width, 0, src)
                 if re.search(r"^\|.*\|$", markdown, re.M):
                     self.assertGreater(page["tables"], 0)
+                # Every row of every table, with its cells: the page leaves
+                # out the end tags that HTML makes optional.
+                self.assertEqual(page["cells"], [
+                    len(re.split(r"(?<!\\)\|", line.strip().strip("|")))
+                    for line in markdown.splitlines()
+                    if line.startswith("|") and not re.match(r"^\|[-: |]+\|?$", line)])
                 # Every link within the site leads to a file the page ships.
                 local = [link.split("#")[0] for link in page["links"]
                          if not link.startswith(("#", "https://", "http://"))]
