@@ -17,7 +17,9 @@ walls whose last column is the closed form wedge-check names: each of its
 figures is set beside wedge-check's with their difference, and the row is
 met where every difference lies within the manual's tolerance for walls,
 1e-05 % in a thrust and 0.0001 % in a height (ARM, WATER_ARM); a figure the
-closed form leaves out ("-") is not compared. The header is rewritten only
+closed form leaves out ("-") is not compared; a row of a wall beyond its
+closed form's limit is met where wedge-check gives no figure but a no-check.
+The header is rewritten only
 when its text changes, so that nothing is rebuilt for a build that changes
 nothing.
 """
@@ -128,6 +130,13 @@ def counts(manual):
                     continue
                 walls += 1
                 walls_within += wall_row_met(head, row)
+        elif head[-1] == "no_check" and "MAX_PAH" in head:
+            # Walls beyond a closed form's limit: met where wedge-check
+            # gives no figure but its no-check.
+            pah = head.index("MAX_PAH")
+            for row in rows:
+                walls += 1
+                walls_within += row[pah] == "-" and bool(row[-1].strip())
     return (published, published_within, closed, closed_within, walls,
             walls_within)
 

@@ -42,6 +42,7 @@ Beyond the limit no figure but a no-check:
 | BETA / kh / kv | psi, deg | MAX_PAH | no_check |
 |---|---:|---:|---|
 | 0 / 0.71 / 0 | 35.375 | - | no active wedge in equilibrium |
+| 10 / 0.47 / 0 | 25.174 | 3.2 | |
 """
 
 
@@ -58,9 +59,9 @@ class CountsTest(unittest.TestCase):
         # not to a thrust's 1e-05 %); the second's MAX_PAH is a thrust,
         # held to 1e-05 %; the third lacks a figure its closed form gives;
         # the fourth meets, leaving out the figures its closed form has
-        # none of. No largest difference row, nor the no-check table, is a
-        # case.
-        self.assertEqual(facts.counts(MANUAL), (2, 1, 2, 1, 4, 2))
+        # none of. Beyond the limit the first meets with its no-check, the
+        # second gives a figure. No largest difference row is a case.
+        self.assertEqual(facts.counts(MANUAL), (2, 1, 2, 1, 6, 3))
 
 
 if __name__ == "__main__":
