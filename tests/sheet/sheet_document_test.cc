@@ -153,7 +153,11 @@ std::vector<SheetPart> listing_parts(int count) {
     parts.emplace_back();
     parts.back().element = "Part-" + std::to_string(i);
     parts.back().blocks.emplace_back(std::move(lines));
-    if (i % 5 == 0) parts.back().header = HeaderFields{.project = "Own"};
+    if (i % 5 == 0) {
+      HeaderFields own;
+      own.project = "Own";
+      parts.back().header = own;
+    }
   }
   return parts;
 }
@@ -193,7 +197,9 @@ TEST(SheetPages, APartAtATimeGivesTheSamePagesAsTheWholeSheet) {
   RunFacts run;
   run.program = "wedge-check";
   const std::vector<InputFacts> inputs{{"in.dat", "ab"}};
-  const HeaderFields fields{.project = "Run", .job = "J-1"};
+  HeaderFields fields;
+  fields.project = "Run";
+  fields.job = "J-1";
   for (const Paper paper : {Paper::Letter, Paper::A4}) {
     const std::vector<std::string> whole =
         sheet_pages(with_cover(run, inputs, parts, paper), fields, paper);
