@@ -1,8 +1,8 @@
-// wedge-check --sheet stopped by a signal, as a child process: whether the
-// signal comes while the problems are checked or while the PDF is written,
-// no file of the sheet's name is left but the one that was there before,
-// untouched, no temporary stays behind, and the standard error says that
-// the sheet was not written.
+// wedge-check --sheet stopped by a signal, or refused a write, as a child
+// process: whether the signal comes while the problems are checked or while
+// the PDF is written, no file of the sheet's name is left but the one that
+// was there before, untouched, no temporary stays behind, and the standard
+// error says that the sheet was not written.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,17 @@ bool wait_for_file(const fs::path& dir, const std::string& prefix,
   return seen;
 }
 
+RunResult run_with_limit(const TempDir& dir,
+                         const std::vector<std::string>& arguments,
+                         long file_size_limit) {
+  Child child(dir.path(), "",
+              {.file_size_limit = file_size_limit,
+               .program = WEDGE_CHECK_PATH,
+               .arguments = arguments,
+               .deadline = std::chrono::seconds(120)});
+  return child.finish();
+}
+
 TEST(WedgeCheckSheet, AStopLeavesNoSheetAndAnOlderOneAsItWas) {
   constexpr const char* kOlder = "an older sheet\n";
   struct Case {
@@ -139,6 +151,21 @@ TEST(WedgeCheckSheet, AStopLeavesNoSheetAndAnOlderOneAsItWas) {
     EXPECT_TRUE(dir.read("sheet.pdf") == kOlder) << "sheet.pdf replaced";
     EXPECT_EQ(files_in(dir.path()), before);
   }
+}
+
+TEST(WedgeCheckSheet, AWriteRefusedLeavesTheOlderSheetAsItWas) {
+  TempDir dir;
+  dir.write("sheet.pdf", "an older sheet\n");
+  dir.write("FEW.DAT", problems(3));
+  const std::set<std::string> before = files_in(dir.path());
+  // The sheet outgrows the files the run may write.
+  const RunResult r =
+      run_with_limit(dir, {"--sheet", "sheet.pdf", "FEW.DAT"}, 64 << 10);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "wedge-check: --sheet sheet.pdf: File too large\n");
+  EXPECT_TRUE(dir.read("sheet.pdf") == "an older sheet\n")
+      << "sheet.pdf replaced";
+  EXPECT_EQ(files_in(dir.path()), before);
 }
 
 }  // namespace
