@@ -88,10 +88,14 @@ bool wait_for_file(const fs::path& dir, const std::string& prefix,
 RunResult run_with_limit(const TempDir& dir,
                          const std::vector<std::string>& arguments,
                          long file_size_limit) {
+  // What the libraries that write the PDF keep for the process's life is
+  // no leak of the program's.
   Child child(dir.path(), "",
               {.file_size_limit = file_size_limit,
                .program = WEDGE_CHECK_PATH,
                .arguments = arguments,
+               .environment = {std::string("LSAN_OPTIONS=suppressions=") +
+                               SHEET_LEAKS_PATH + ":print_suppressions=0"},
                .deadline = std::chrono::seconds(120)});
   return child.finish();
 }
