@@ -12,8 +12,12 @@ Then times wedge-check (best of three) on a wall file of WALLS walls, each with 
 points, 3 strips and 2 line loads, a water table and an earthquake, with its
 table on /dev/null and its CSV written, and prints walls per second.
 
-Usage: bench/check_run_bench.py [BUILD_DIR] [N] [WALLS]
-       (default build/release 20000 1000)
+With SHEET, also times one run of wedge-check --sheet on SHEET problems and
+one on a tenth of them, and prints the peak resident memory of each: the
+sheet is written a part at a time, so the two should be alike.
+
+Usage: bench/check_run_bench.py [BUILD_DIR] [N] [WALLS] [SHEET]
+       (default build/release 20000 1000, no sheet)
 """
 import os
 import shutil
@@ -78,6 +82,7 @@ def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
     problems = int(sys.argv[2]) if len(sys.argv) > 2 else 20000
     walls = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
+    sheet = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     wedge = os.path.join(build, "wedge")
     check = os.path.join(build, "wedge-check")
     work = tempfile.mkdtemp(prefix="wedge-check-bench-")
@@ -118,6 +123,16 @@ def main():
         print(f"wall file, {walls} walls (10 points, 5 loads, water, seismic), "
               f"table on /dev/null, CSV   {walls_s:.3f} s, "
               f"{walls / walls_s:.0f} walls/s, peak RSS {walls_rss} KiB")
+        for count in (sheet // 10, sheet) if sheet > 0 else ():
+            name = f"SHEET{count}.DAT"
+            with open(os.path.join(work, name), "w") as f:
+                f.write(input_file(count))
+            sheet_s, sheet_rss, status = best_of(
+                1, [check, name, "--sheet", "sheet.pdf"], work, "", os.devnull)
+            if status not in (0, 1):
+                sys.exit(f"wedge-check --sheet ended with status {status}")
+            print(f"--sheet, {count} problems   {sheet_s:.1f} s, "
+                  f"{count / sheet_s:.1f} problems/s, peak RSS {sheet_rss} KiB")
     finally:
         shutil.rmtree(work)
 

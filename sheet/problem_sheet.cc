@@ -617,20 +617,17 @@ SheetPart cover_part(const RunFacts& run, const std::vector<InputFacts>& inputs,
   return part;
 }
 
-std::vector<SheetPart> with_cover(const RunFacts& run,
-                                  const std::vector<InputFacts>& inputs,
-                                  std::vector<SheetPart> parts, Paper paper) {
-  std::vector<int> counts;
-  for (const SheetPart& p : parts) counts.push_back(page_count(p, paper));
+SheetPart cover_for(const RunFacts& run, const std::vector<InputFacts>& inputs,
+                    const std::vector<PartLength>& parts, Paper paper) {
   // The index's numbers depend on the cover's length, which its own lines
   // may lengthen: numbered again until the cover keeps its length.
   int cover_pages = 1;
   for (;;) {
     std::vector<IndexEntry> index;
     int sheet = cover_pages + 1;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      index.push_back({parts[i].element, sheet});
-      sheet += counts[i];
+    for (const PartLength& p : parts) {
+      index.push_back({p.element, sheet});
+      sheet += p.pages;
     }
     SheetPart cover = cover_part(run, inputs, index);
     int pages = page_count(cover, paper);
@@ -640,12 +637,20 @@ std::vector<SheetPart> with_cover(const RunFacts& run,
       cover.blocks.push_back(Paragraph{"(this page is left blank)"});
       pages = page_count(cover, paper);
     }
-    if (pages == cover_pages) {
-      parts.insert(parts.begin(), std::move(cover));
-      return parts;
-    }
+    if (pages == cover_pages) return cover;
     cover_pages = pages;
   }
+}
+
+std::vector<SheetPart> with_cover(const RunFacts& run,
+                                  const std::vector<InputFacts>& inputs,
+                                  std::vector<SheetPart> parts, Paper paper) {
+  std::vector<PartLength> lengths;
+  for (const SheetPart& p : parts) {
+    lengths.push_back({p.element, page_count(p, paper)});
+  }
+  parts.insert(parts.begin(), cover_for(run, inputs, lengths, paper));
+  return parts;
 }
 
 }  // namespace wedge::sheet

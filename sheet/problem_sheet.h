@@ -85,6 +85,18 @@ struct IndexEntry {
 SheetPart cover_part(const RunFacts& run, const std::vector<InputFacts>& inputs,
                      const std::vector<IndexEntry>& index);
 
+// A part as the cover's index knows it: its element and its length in
+// pages (page_count).
+struct PartLength {
+  std::string element;
+  int pages = 0;
+};
+
+// The cover of a sheet whose parts after it are `parts`, in order, its
+// index numbered by where each starts on `paper`.
+SheetPart cover_for(const RunFacts& run, const std::vector<InputFacts>& inputs,
+                    const std::vector<PartLength>& parts, Paper paper);
+
 // The whole sheet of a run: the cover, then `parts` in order, the index
 // numbered by where each part starts on `paper`.
 std::vector<SheetPart> with_cover(const RunFacts& run,

@@ -460,6 +460,25 @@ std::vector<Page> pages_of(const SheetPart& part, Paper paper) {
   return layout.take();
 }
 
+// Page `n` of `m` as a standalone SVG document, under its part's header
+// or, where its part has none, `fields`.
+std::string page_document(const Page& page, const HeaderFields& fields,
+                          PaperSize size, int n, int m) {
+  const std::string w = number(size.width), h = number(size.height);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         w + "pt\" height=\"" + h + "pt\" viewBox=\"0 0 " + w + " " + h +
+         "\" font-family=\"" + std::string(check::kFontFamily) +
+         "\" xml:space=\"preserve\">\n"
+         // The drawing's letters keep a white edge where they cross a line.
+         "<style>g.figure text { stroke: white; stroke-width: 3px; "
+         "stroke-linejoin: round; paint-order: stroke; }</style>\n"
+         "<rect width=\"" +
+         w + "\" height=\"" + h + "\" fill=\"white\"/>\n" +
+         header(page, page.header.value_or(fields), size, n, m) + page.body +
+         "</svg>\n";
+}
+
 }  // namespace
 
 PaperSize paper_size(Paper paper) {
@@ -482,25 +501,25 @@ std::vector<std::string> sheet_pages(const std::vector<SheetPart>& parts,
     pages.insert(pages.end(), more.begin(), more.end());
   }
   const PaperSize size = paper_size(paper);
-  const std::string w = number(size.width), h = number(size.height);
   std::vector<std::string> out;
   const int m = static_cast<int>(pages.size());
   for (int i = 0; i < m; ++i) {
-    out.push_back(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-        w + "pt\" height=\"" + h + "pt\" viewBox=\"0 0 " + w + " " + h +
-        "\" font-family=\"" + std::string(check::kFontFamily) +
-        "\" xml:space=\"preserve\">\n"
-        // The drawing's letters keep a white edge where they cross a line.
-        "<style>g.figure text { stroke: white; stroke-width: 3px; "
-        "stroke-linejoin: round; paint-order: stroke; }</style>\n"
-        "<rect width=\"" +
-        w + "\" height=\"" + h + "\" fill=\"white\"/>\n" +
-        header(pages[static_cast<std::size_t>(i)],
-               pages[static_cast<std::size_t>(i)].header.value_or(fields), size,
-               i + 1, m) +
-        pages[static_cast<std::size_t>(i)].body + "</svg>\n");
+    out.push_back(page_document(pages[static_cast<std::size_t>(i)], fields,
+                                size, i + 1, m));
+  }
+  return out;
+}
+
+std::vector<std::string> part_pages(const SheetPart& part,
+                                    const HeaderFields& fields, Paper paper,
+                                    int first, int total) {
+  std::vector<Page> pages = pages_of(part, paper);
+  const PaperSize size = paper_size(paper);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    pages[i].header = part.header;
+    out.push_back(page_document(pages[i], fields, size,
+                                first + static_cast<int>(i), total));
   }
   return out;
 }

@@ -95,6 +95,13 @@ struct SheetPart {
 std::vector<std::string> sheet_pages(const std::vector<SheetPart>& parts,
                                      const HeaderFields& fields, Paper paper);
 
+// The pages of `part` alone, as sheet_pages gives them in a document of
+// `total` pages in which the part starts on sheet `first`: a sheet can be
+// written a part at a time, none of the others held meanwhile.
+std::vector<std::string> part_pages(const SheetPart& part,
+                                    const HeaderFields& fields, Paper paper,
+                                    int first, int total);
+
 // The number of pages that `part` takes on `paper`.
 int page_count(const SheetPart& part, Paper paper);
 

@@ -75,7 +75,8 @@ void check_input(const InputRun& run, std::size_t index) {
 // Ends the run: the summary and the exit status, or, when a signal or a
 // closed pipe stopped it, a message and the end by that signal.
 int finish(RunOutputs& outputs, RunTally& tally, RunSheet* sheet) {
-  if (sheet && !stop_requested()) {
+  if (sheet) {
+    // A stopped run writes no sheet, and says so.
     if (const std::string why = sheet->write(); !why.empty()) {
       tally.failed = true;
       outputs.print_error(why);

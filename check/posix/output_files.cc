@@ -121,32 +121,55 @@ int open_row_file(const std::string& path) {
                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
-int write_whole_file(const std::string& path, std::string_view bytes) {
+WholeFile::WholeFile(const std::string& path) : path_(path) {
   // The temporary file is hidden beside its target, so that the rename
   // stays within one file system.
   const std::size_t slash = path.rfind('/');
   const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
   const std::string pattern =
       path.substr(0, name) + "." + name_start(path.substr(name)) + ".XXXXXX";
-  std::string temporary;
-  const int fd = io::retry_interrupted([&] {
+  fd_ = io::retry_interrupted([&] {
     // A try that failed may have left letters in place of the X's.
-    temporary = pattern;
-    return ::mkostemp(temporary.data(), O_CLOEXEC);
+    temporary_ = pattern;
+    return ::mkostemp(temporary_.data(), O_CLOEXEC);
   });
-  if (fd < 0) return errno;
-  int error =
-      io::retry_interrupted([&] { return ::fchmod(fd, new_file_mode()); }) == 0
-          ? 0
-          : errno;
-  if (error == 0) error = io::write_all(fd, bytes);
-  const int closed = io::close_file(fd);
-  if (error == 0) error = closed;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
+  if (io::retry_interrupted([&] { return ::fchmod(fd_, new_file_mode()); }) !=
+      0) {
+    error_ = errno;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+  }
+}
+
+WholeFile::~WholeFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temporary_.c_str());
+}
+
+int WholeFile::commit() {
+  if (fd_ < 0) return error_;
+  int error = io::close_file(fd_);
+  fd_ = -1;
+  if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) {
     error = errno;
   }
-  if (error != 0) ::unlink(temporary.c_str());
+  if (error != 0) ::unlink(temporary_.c_str());
   return error;
+}
+
+int write_whole_file(const std::string& path, std::string_view bytes) {
+  WholeFile file(path);
+  if (file.fd() < 0) return file.error();
+  if (const int error = io::write_all(file.fd(), bytes); error != 0) {
+    return error;
+  }
+  return file.commit();
 }
 
 }  // namespace wedge::check

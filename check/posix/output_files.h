@@ -91,12 +91,36 @@ class RowOutput {
 // Returns the descriptor, or -1 with errno set (EINTR for a stop).
 int open_row_file(const std::string& path);
 
+// A file that appears whole or not at all: what is written goes to a
+// temporary file beside `path`, which commit() renames over it; one dropped
+// without a commit is removed, and a file of that name is left as it was.
+// The temporary's name is hidden and begins with as much of the file's name
+// as leaves it within the system's length for one, so that any name the
+// system takes can be written.
+class WholeFile {
+ public:
+  explicit WholeFile(const std::string& path);
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
+  ~WholeFile();
+
+  // The temporary's descriptor, or -1 when it could not be made.
+  int fd() const { return fd_; }
+  // The errno of the temporary's making; 0 when made.
+  int error() const { return error_; }
+  // Closes the temporary and renames it over the file. Returns 0 or errno;
+  // the temporary is gone either way.
+  int commit();
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
 // Writes `bytes` to `path` so that it is either the whole of them or what
-// it was before: written to a temporary file beside it, which is renamed
-// over it once complete, and removed if anything fails. The temporary's
-// name is hidden and begins with as much of the file's name as leaves it
-// within the system's length for one, so that any name the system takes
-// can be written. Returns 0 or errno.
+// it was before, through a WholeFile. Returns 0 or errno.
 int write_whole_file(const std::string& path, std::string_view bytes);
 
 }  // namespace wedge::check

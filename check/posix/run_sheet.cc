@@ -6,6 +6,7 @@
 
 #include "check/posix/output_files.h"
 #include "check/posix/sheet_pdf.h"
+#include "check/posix/stop_signals.h"
 #include "run/clock.h"
 #include "sheet/wall_sheet.h"
 #include "wedge/build_facts.h"
@@ -72,21 +73,46 @@ void RunSheet::input_bytes(std::string_view bytes) {
 }
 
 void RunSheet::problem(const Drawing& drawing) {
-  sheet::SheetPart part = sheet::problem_part(drawing, inputs_.back(), run_);
-  part.header = header(nullptr);
-  parts_.push_back(std::move(part));
+  keep({inputs_.size() - 1,
+        drawing.number,
+        ProblemRecord{std::string(drawing.title), drawing.problem,
+                      drawing.opinion},
+        {}});
 }
 
 void RunSheet::wall(int number, const WallEntry& entry,
                     const solver::WallAnalysis& analysis, const Flags& flags,
                     UnitSystem units, const SheetFields& fields) {
-  sheet::SheetPart part =
-      sheet::wall_part({inputs_.back().name, number, entry.title, entry.wall,
-                        analysis, flags, units},
-                       inputs_.back(), run_);
-  part.header = header(&fields);
-  parts_.push_back(std::move(part));
   if (!inputs_.back().sheet) inputs_.back().sheet = fields;
+  keep({inputs_.size() - 1,
+        number,
+        WallRecord{entry, analysis, flags, units},
+        {}});
+}
+
+void RunSheet::keep(PartRecord record) {
+  const sheet::SheetPart part = part_of(record);
+  record.length = {part.element, sheet::page_count(part, line_.paper)};
+  parts_.push_back(std::move(record));
+}
+
+sheet::SheetPart RunSheet::part_of(const PartRecord& record) const {
+  const sheet::InputFacts& input = inputs_[record.input];
+  if (const auto* p = std::get_if<ProblemRecord>(&record.what)) {
+    sheet::SheetPart part =
+        sheet::problem_part({input.name, record.number, p->title, p->problem,
+                             p->opinion, labels_of(line_.units)},
+                            input, run_);
+    part.header = header(nullptr);
+    return part;
+  }
+  const WallRecord& w = std::get<WallRecord>(record.what);
+  sheet::SheetPart part =
+      sheet::wall_part({input.name, record.number, w.entry.title, w.entry.wall,
+                        w.analysis, w.flags, w.units},
+                       input, run_);
+  part.header = header(&*input.sheet);
+  return part;
 }
 
 sheet::HeaderFields RunSheet::header(const SheetFields* file) const {
@@ -98,6 +124,9 @@ sheet::HeaderFields RunSheet::header(const SheetFields* file) const {
 
 std::string RunSheet::write() {
   if (parts_.empty()) return "";
+  const std::string name = "--sheet " + line_.sheet + ": ";
+  const std::string stopped = name + "the run was stopped; nothing written";
+  if (stop_requested()) return stopped;
   // The cover's header is the command line's, filled with what the wall
   // files' [sheet] tables give alike.
   std::vector<SheetFields> tables;
@@ -106,12 +135,36 @@ std::string RunSheet::write() {
   }
   sheet::HeaderFields cover = sheet::cover_header(line_.sheet_fields, tables);
   cover.date = run_.when.substr(0, 10);
-  const std::vector<std::string> pages = sheet::sheet_pages(
-      sheet::with_cover(run_, inputs_, std::move(parts_), line_.paper), cover,
-      line_.paper);
-  parts_.clear();
-  const std::string why = write_sheet_pdf(line_.sheet, pages, line_.paper);
-  return why.empty() ? why : "--sheet " + line_.sheet + ": " + why;
+  std::vector<sheet::PartLength> lengths;
+  int total = 0;
+  for (const PartRecord& r : parts_) {
+    lengths.push_back(r.length);
+    total += r.length.pages;
+  }
+  const sheet::SheetPart cover_part =
+      sheet::cover_for(run_, inputs_, lengths, line_.paper);
+  lengths.clear();
+  total += sheet::page_count(cover_part, line_.paper);
+  // One part at a time is made, laid out and drawn.
+  SheetPdf pdf(line_.sheet, line_.paper);
+  int first = 1;
+  const auto add = [&](const sheet::SheetPart& part) {
+    const std::vector<std::string> pages =
+        sheet::part_pages(part, cover, line_.paper, first, total);
+    for (const std::string& page : pages) {
+      if (!pdf.add_page(page)) return false;
+    }
+    first += static_cast<int>(pages.size());
+    return true;
+  };
+  if (add(cover_part)) {
+    for (const PartRecord& r : parts_) {
+      if (!add(part_of(r))) break;
+    }
+  }
+  const std::string why = pdf.finish();
+  if (pdf.stopped()) return stopped;
+  return why.empty() ? why : name + why;
 }
 
 }  // namespace wedge::check

@@ -3,12 +3,21 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <librsvg/rsvg.h>
 #include <nettle/sha2.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <optional>
 #include <type_traits>
+
+#include "check/posix/output_files.h"
+#include "check/posix/stop_signals.h"
+#include "io/posix/posix_io.h"
 
 namespace wedge::check {
 
@@ -22,7 +31,7 @@ struct Renderer {
   decltype(&rsvg_handle_render_document) render_document;
   decltype(&g_object_unref) object_unref;
   decltype(&g_error_free) error_free;
-  decltype(&cairo_pdf_surface_create) pdf_surface_create;
+  decltype(&cairo_pdf_surface_create_for_stream) pdf_surface_create;
   decltype(&cairo_pdf_surface_set_metadata) pdf_set_metadata;
   decltype(&cairo_surface_status) surface_status;
   decltype(&cairo_surface_finish) surface_finish;
@@ -62,7 +71,7 @@ const Renderer* load_renderer(std::string& why) {
     get(renderer.render_document, "rsvg_handle_render_document");
     get(renderer.object_unref, "g_object_unref");
     get(renderer.error_free, "g_error_free");
-    get(renderer.pdf_surface_create, "cairo_pdf_surface_create");
+    get(renderer.pdf_surface_create, "cairo_pdf_surface_create_for_stream");
     get(renderer.pdf_set_metadata, "cairo_pdf_surface_set_metadata");
     get(renderer.surface_status, "cairo_surface_status");
     get(renderer.surface_finish, "cairo_surface_finish");
@@ -98,39 +107,154 @@ std::string render_page(const Renderer& r, cairo_t* context,
   return why;
 }
 
+// Where cairo's bytes go: the PDF's file, until a write fails or the run
+// is to stop.
+struct Sink {
+  int fd = -1;
+  int error = 0;          // errno of a refused write
+  bool stopped = false;   // a stop signal came
+  bool given_up = false;  // nothing more is wanted
+};
+
+cairo_status_t write_bytes(void* closure, const unsigned char* data,
+                           unsigned int length) {
+  Sink& sink = *static_cast<Sink*>(closure);
+  if (sink.given_up || sink.error != 0 || sink.stopped) {
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  if (stop_requested()) {
+    sink.stopped = true;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  const io::Written written = io::write_whole(
+      sink.fd, {reinterpret_cast<const char*>(data), length}, wait_to_write);
+  if (written.error == EINTR && stop_requested()) {
+    sink.stopped = true;
+  } else {
+    sink.error = written.error;
+  }
+  return written.error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 }  // namespace
 
-std::string write_sheet_pdf(const std::string& path,
-                            const std::vector<std::string>& pages,
-                            sheet::Paper paper) {
+struct SheetPdf::State {
+  const Renderer* r = nullptr;
+  sheet::PaperSize size;
+  std::optional<WholeFile> whole;  // a regular file's temporary
+  int device = -1;                 // or a device's or a FIFO's descriptor
+  Sink sink;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* context = nullptr;
   std::string why;
-  const Renderer* r = load_renderer(why);
-  if (!r) return why;
-  const sheet::PaperSize size = sheet::paper_size(paper);
-  cairo_surface_t* surface =
-      r->pdf_surface_create(path.c_str(), size.width, size.height);
-  if (r->surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    why = r->status_to_string(r->surface_status(surface));
+
+  // Why the surface failed: the refused write's reason where there was
+  // one.
+  std::string surface_failure() const {
+    if (sink.error != 0) return strerror(sink.error);
+    if (sink.stopped) return "stopped";
+    return r->status_to_string(r->surface_status(surface));
+  }
+  // Ends the surface, and says why it failed where it did.
+  void end_surface() {
+    if (context) r->destroy(context);
+    context = nullptr;
+    if (!surface) return;
+    r->surface_finish(surface);
+    if (why.empty() &&
+        (sink.stopped || r->surface_status(surface) != CAIRO_STATUS_SUCCESS)) {
+      why = surface_failure();
+    }
     r->surface_destroy(surface);
-    return why;
+    surface = nullptr;
   }
-  r->pdf_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Calculation sheet");
-  r->pdf_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "wedge-check");
-  cairo_t* context = r->create(surface);
-  for (const std::string& page : pages) {
-    why = render_page(*r, context, page, size);
-    if (!why.empty()) break;
-    r->show_page(context);
+};
+
+SheetPdf::SheetPdf(const std::string& path, sheet::Paper paper)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.r = load_renderer(s.why);
+  if (!s.r) return;
+  s.size = sheet::paper_size(paper);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device or a FIFO has no file to put in place: it takes the pages
+    // as they come.
+    s.device = open_unless_stopped(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (s.device < 0) {
+      s.sink.stopped = errno == EINTR && stop_requested();
+      s.why = s.sink.stopped ? "stopped" : strerror(errno);
+      return;
+    }
+    s.sink.fd = s.device;
+  } else {
+    s.whole.emplace(path);
+    if (s.whole->fd() < 0) {
+      s.why = strerror(s.whole->error());
+      return;
+    }
+    s.sink.fd = s.whole->fd();
   }
-  r->destroy(context);
-  r->surface_finish(surface);
-  if (why.empty() && r->surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    why = r->status_to_string(r->surface_status(surface));
+  s.surface = s.r->pdf_surface_create(write_bytes, &s.sink, s.size.width,
+                                      s.size.height);
+  if (s.r->surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
+    s.why = s.surface_failure();
+    s.r->surface_destroy(s.surface);
+    s.surface = nullptr;
+    return;
   }
-  r->surface_destroy(surface);
-  if (!why.empty()) ::unlink(path.c_str());
-  return why;
+  s.r->pdf_set_metadata(s.surface, CAIRO_PDF_METADATA_TITLE,
+                        "Calculation sheet");
+  s.r->pdf_set_metadata(s.surface, CAIRO_PDF_METADATA_CREATOR, "wedge-check");
+  s.context = s.r->create(s.surface);
 }
+
+SheetPdf::~SheetPdf() {
+  State& s = *state_;
+  // What cairo would still write of a PDF given up goes nowhere.
+  s.sink.given_up = true;
+  s.end_surface();
+  s.whole.reset();
+  if (s.device >= 0) ::close(s.device);
+}
+
+bool SheetPdf::add_page(const std::string& page) {
+  State& s = *state_;
+  if (!s.context || !s.why.empty()) return false;
+  if (stop_requested()) {
+    s.sink.stopped = true;
+    s.why = "stopped";
+    return false;
+  }
+  s.why = render_page(*s.r, s.context, page, s.size);
+  if (!s.why.empty()) return false;
+  s.r->show_page(s.context);
+  if (s.sink.stopped ||
+      s.r->surface_status(s.surface) != CAIRO_STATUS_SUCCESS) {
+    s.why = s.surface_failure();
+  }
+  return s.why.empty();
+}
+
+std::string SheetPdf::finish() {
+  State& s = *state_;
+  s.end_surface();
+  if (s.why.empty() && s.whole) {
+    if (const int error = s.whole->commit(); error != 0)
+      s.why = strerror(error);
+  }
+  s.whole.reset();
+  if (s.device >= 0) {
+    const int error = io::close_file(s.device);
+    s.device = -1;
+    if (s.why.empty() && error != 0) s.why = strerror(error);
+  }
+  return s.why;
+}
+
+const std::string& SheetPdf::failure() const { return state_->why; }
+
+bool SheetPdf::stopped() const { return state_->sink.stopped; }
 
 std::string sha256_hex(std::string_view bytes) {
   sha256_ctx context;

@@ -5,20 +5,46 @@
 
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "sheet/sheet_document.h"
 
 namespace wedge::check {
 
-// Writes `pages` (SVG documents) to the PDF file `path` on `paper`,
-// replacing it. Returns "" when written, else why not in a few words; a
-// file left half written is removed.
-std::string write_sheet_pdf(const std::string& path,
-                            const std::vector<std::string>& pages,
-                            sheet::Paper paper);
+// A PDF file written a page at a time, so that no more than one page is
+// held. A regular file (or a new one) appears whole or not at all: the
+// pages go to a temporary beside it, which finish() renames over it, and a
+// PDF given up or failed leaves a file of that name as it was. A device or
+// a FIFO is written as the pages come. A stop signal ends the writing at
+// the next page, or at the next write of one.
+class SheetPdf {
+ public:
+  // Begins the PDF `path` on `paper`.
+  SheetPdf(const std::string& path, sheet::Paper paper);
+  SheetPdf(const SheetPdf&) = delete;
+  SheetPdf& operator=(const SheetPdf&) = delete;
+  // A PDF not finished is given up.
+  ~SheetPdf();
+
+  // Renders `page` (an SVG document) as the next page. False once the PDF
+  // has failed or a stop signal came.
+  bool add_page(const std::string& page);
+
+  // Ends the PDF and puts it in place. "" when written, else why not in a
+  // few words; stopped() tells a stop from a failure.
+  std::string finish();
+
+  // Why the PDF failed so far, in a few words; "" while it has not.
+  const std::string& failure() const;
+  // Whether a stop signal ended the writing.
+  bool stopped() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The SHA-256 of `bytes`, as 64 lower-case hex digits.
 std::string sha256_hex(std::string_view bytes);

@@ -2,8 +2,9 @@
 PDF's text (pdftotext) holds the header on every page, the inputs and
 every figure with the CSV's digits, each flag's verdict line, the program's
 version and the input's SHA-256; its page count is what its pages say; its
-fonts are embedded (pdffonts); and nothing is drawn in the margin of any
-page (pdftoppm), so nothing was cut at the page's edge.
+fonts are embedded (pdffonts); nothing is drawn in the margin of any page
+(pdftoppm), so nothing was cut at the page's edge; and a long run's sheet
+is written within an address space that would not hold all its parts.
 
 Usage: sheet_test.py WEDGE_CHECK
 """
@@ -12,8 +13,10 @@ import csv
 import hashlib
 import importlib.util
 import io
+import os
 import pathlib
 import re
+import resource
 import subprocess
 import sys
 import tempfile
@@ -227,6 +230,53 @@ class SheetTest(unittest.TestCase):
                     # 24 pt of the 36 pt margin, at half a pixel a point.
                     self.assertTrue(blank_margin(picture.read_bytes(), 12),
                                     picture.name)
+
+    @unittest.skipIf(os.environ.get("WEDGE_SANITIZED") == "1",
+                     "the sanitizer's shadow memory needs terabytes of "
+                     "address space")
+    def test_a_long_run_is_written_in_bounded_memory(self):
+        # A hundred problems of five pages or so: held all at once, as
+        # parts and then as pages, they would take over 30 MiB more than
+        # the limit leaves above what the libraries take.
+        grounds = ((3.75, 18.25, 26.5651), (100, 66.375, 26.5651),
+                   (0, 16.375, 0))
+        problems = [(f"PROBLEM {i}",
+                     (16.375, *grounds[i % 3][:2], .11, 26 + i % 11,
+                      grounds[i % 3][2], i % 5 * .5)) for i in range(100)]
+        folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        (folder / "many.dat").write_text(input_file(problems))
+        limit = 128 << 20
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        # glibc reserves 64 MiB of address space for each thread's own
+        # arena, which would measure the libraries' threads, not the run.
+        result = subprocess.run(
+            [WEDGE_CHECK, "--sheet", "many.pdf", "many.dat"], cwd=folder,
+            env=dict(os.environ, MALLOC_ARENA_MAX="1"), preexec_fn=limited,
+            capture_output=True, timeout=280)
+        self.assertIn(result.returncode, (0, 1), result.stderr)
+        self.assertEqual(result.stderr, b"")
+        pdf = folder / "many.pdf"
+        info = subprocess.run(["pdfinfo", str(pdf)], capture_output=True,
+                              check=True, timeout=60).stdout.decode()
+        count = int(re.search(r"Pages:\s+(\d+)", info).group(1))
+        pages = subprocess.run(["pdftotext", str(pdf), "-"],
+                               capture_output=True, check=True,
+                               timeout=60).stdout.decode().split("\f")[:-1]
+        self.assertEqual(len(pages), count)
+        self.assertGreater(count, 4 * len(problems))
+        for n, page in enumerate(pages, 1):
+            self.assertIn(f"sheet {n} of {count}", page)
+        # The cover, then each problem's pages in the order of the file.
+        covers = sum("Cover and index" in page for page in pages)
+        self.assertTrue(all("Cover and index" in p for p in pages[:covers]))
+        starts = [next(n for n, page in enumerate(pages[covers:], covers)
+                       if f"PROBLEM {i}\n" in page)
+                  for i in range(len(problems))]
+        self.assertEqual(starts[0], covers)
+        self.assertEqual(starts, sorted(set(starts)))
 
     def test_the_cover_counts_what_the_verification_manual_shows(self):
         root = pathlib.Path(__file__).resolve().parents[2]

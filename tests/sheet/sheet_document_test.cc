@@ -143,17 +143,28 @@ TEST(SheetPages, AWordLongerThanTheLineIsBrokenWithNothingLost) {
   EXPECT_GT(lines, 1);
 }
 
-TEST(SheetPages, TheIndexPointsAtTheSheetEachPartStartsOn) {
-  // Parts of one to three pages, enough of them for an index longer than
-  // one page.
+// `count` parts of one to three pages, every fifth under a header of its
+// own.
+std::vector<SheetPart> listing_parts(int count) {
   std::vector<SheetPart> parts;
-  for (int i = 0; i < 120; ++i) {
+  for (int i = 0; i < count; ++i) {
     Listing lines;
     lines.lines.assign(static_cast<std::size_t>(30 + i % 3 * 70), "x");
     parts.emplace_back();
     parts.back().element = "Part-" + std::to_string(i);
     parts.back().blocks.emplace_back(std::move(lines));
+    if (i % 5 == 0) {
+      HeaderFields own;
+      own.project = "Own";
+      parts.back().header = own;
+    }
   }
+  return parts;
+}
+
+TEST(SheetPages, TheIndexPointsAtTheSheetEachPartStartsOn) {
+  // Enough parts for an index longer than one page.
+  const std::vector<SheetPart> parts = listing_parts(120);
   RunFacts run;
   run.program = "wedge-check";
   const std::vector<SheetPart> all =
@@ -176,6 +187,42 @@ TEST(SheetPages, TheIndexPointsAtTheSheetEachPartStartsOn) {
     }
   }
   EXPECT_EQ(rows, 120);
+}
+
+TEST(SheetPages, APartAtATimeGivesTheSamePagesAsTheWholeSheet) {
+  // The cover from the parts' lengths alone, then each part numbered from
+  // where it starts: page for page what the whole sheet gives, on either
+  // paper.
+  const std::vector<SheetPart> parts = listing_parts(40);
+  RunFacts run;
+  run.program = "wedge-check";
+  const std::vector<InputFacts> inputs{{"in.dat", "ab"}};
+  HeaderFields fields;
+  fields.project = "Run";
+  fields.job = "J-1";
+  for (const Paper paper : {Paper::Letter, Paper::A4}) {
+    const std::vector<std::string> whole =
+        sheet_pages(with_cover(run, inputs, parts, paper), fields, paper);
+    std::vector<PartLength> lengths;
+    int total = 0;
+    for (const SheetPart& p : parts) {
+      lengths.push_back({p.element, page_count(p, paper)});
+      total += lengths.back().pages;
+    }
+    const SheetPart cover = cover_for(run, inputs, lengths, paper);
+    total += page_count(cover, paper);
+    std::vector<std::string> streamed =
+        part_pages(cover, fields, paper, 1, total);
+    for (const SheetPart& p : parts) {
+      const std::vector<std::string> more = part_pages(
+          p, fields, paper, static_cast<int>(streamed.size()) + 1, total);
+      streamed.insert(streamed.end(), more.begin(), more.end());
+    }
+    ASSERT_EQ(streamed.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      ASSERT_EQ(streamed[i], whole[i]) << "page " << i + 1;
+    }
+  }
 }
 
 }  // namespace
