@@ -5,11 +5,14 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -224,7 +227,36 @@ TEST(RecordSource, ReportsAFailedRead) {
 
 std::atomic<int> interrupts{0};
 
+// Whether the thread `tid` of this process sleeps in read(2), where only a
+// signal or a writer wakes it.
+bool asleep_in_read(pid_t tid) {
+  const std::string task = "/proc/self/task/" + std::to_string(tid);
+  std::ifstream stat(task + "/stat");
+  const std::string fields{std::istreambuf_iterator<char>(stat),
+                           std::istreambuf_iterator<char>()};
+  // The state follows the command name, which is in parentheses.
+  const std::size_t name_end = fields.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= fields.size() ||
+      fields[name_end + 2] != 'S') {
+    return false;
+  }
+  long call = -1;
+  return std::ifstream(task + "/syscall") >> call && call == SYS_read;
+}
+
+// Polls `condition` for up to ten seconds; returns its last value.
+template <typename Condition>
+bool wait_until(Condition condition) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
+
 TEST(RecordSource, RetriesAReadInterruptedByASignal) {
+  interrupts = 0;
   struct sigaction action = {};
   struct sigaction before = {};
   action.sa_handler = [](int) { ++interrupts; };
@@ -233,10 +265,16 @@ TEST(RecordSource, RetriesAReadInterruptedByASignal) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   const pthread_t reader = pthread_self();
+  const pid_t reader_id = gettid();
+  bool waited = false;
+  bool retried = false;
   std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The signal comes once the read waits, and the line once the read,
+    // interrupted, waits again.
+    waited = wait_until([&] { return asleep_in_read(reader_id); });
     pthread_kill(reader, SIGUSR1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    retried = wait_until(
+        [&] { return interrupts == 1 && asleep_in_read(reader_id); });
     EXPECT_EQ(write(ends[1], "x\n", 2), 2);
   });
   RecordSource source(ends[0], RecordSource::Sharing::Shared);
@@ -246,6 +284,8 @@ TEST(RecordSource, RetriesAReadInterruptedByASignal) {
   sigaction(SIGUSR1, &before, nullptr);
   close(ends[0]);
   close(ends[1]);
+  EXPECT_TRUE(waited) << "the read never waited";
+  EXPECT_TRUE(retried) << "the interrupted read was not taken up again";
   EXPECT_EQ(interrupts, 1);
   EXPECT_EQ(outcome.status, TakeOutcome::Status::Record);
   EXPECT_EQ(record, "x");

@@ -8,12 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,13 +26,24 @@ using report::CarriageControl;
 using report::OutputControl;
 using Status = UnitOutcome::Status;
 
+// The folders that temp_dir() made in this process.
+std::vector<std::string>& made_dirs() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+
 // The unit table is the process's own, so each test changes it in a child
-// process: `body` returns what went wrong, "" when nothing did.
+// process: `body` returns what went wrong, "" when nothing did. The child
+// removes the folders it made before it ends.
 void in_child(const std::function<std::string()>& body) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         const std::string failures = body();
+        for (const std::string& dir : made_dirs()) {
+          std::error_code ec;
+          std::filesystem::remove_all(dir, ec);
+        }
         std::fputs(failures.c_str(), stderr);
         std::fflush(stderr);
         ::_exit(failures.empty() ? 0 : 1);
@@ -83,6 +96,7 @@ bool wait_until(Condition condition) {
 std::string temp_dir() {
   std::string pattern = ::testing::TempDir() + "unit_table_XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) ::abort();
+  made_dirs().push_back(pattern);
   return pattern;
 }
 

@@ -1543,16 +1543,21 @@ class PageTest(unittest.TestCase):
                                  [e for e in native["stderr"].splitlines() if e])
                 _, csv = self.download("#file-csv-link")
                 self.assertSameWallCsv(csv, native["csv"])
-                # The drawing of each wall chosen.
+                # The drawing of each wall chosen. The image shown before the
+                # choice (the run's drawing of wall 1, or the last choice's)
+                # is replaced when the drawing asked for comes; until then
+                # it may be of the same wall, so only a new image will do.
                 for number in range(1, len(rows) + 1):
                     self.browser.evaluate(f"""(() => {{
+                        window.drawingBefore = document.querySelector("#wall-file-drawing img");
                         const choice = document.getElementById("wall-choice");
                         choice.value = "{number}";
                         choice.dispatchEvent(new Event("change"));
                     }})()""")
                     self.browser.wait_for(f"""(() => {{
                         const img = document.querySelector("#wall-file-drawing img");
-                        return img && img.complete && img.alt.includes("wall {number} ");
+                        return img && img !== window.drawingBefore && img.complete
+                            && img.alt.includes("wall {number} ");
                     }})()""")
                     self.assertDrawn("wall-file-drawing", native["drawings"][number - 1])
         self.screenshots("wall-file")
