@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/io/wait_until.h"
+
 namespace wedge::io {
 namespace {
 
@@ -242,17 +244,6 @@ bool asleep_in_read(pid_t tid) {
   }
   long call = -1;
   return std::ifstream(task + "/syscall") >> call && call == SYS_read;
-}
-
-// Polls `condition` for up to ten seconds; returns its last value.
-template <typename Condition>
-bool wait_until(Condition condition) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
 }
 
 TEST(RecordSource, RetriesAReadInterruptedByASignal) {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/io/wait_until.h"
+
 namespace wedge::io {
 namespace {
 
@@ -80,17 +82,6 @@ std::string read_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file),
           std::istreambuf_iterator<char>()};
-}
-
-// Polls `condition` for up to ten seconds; returns its last value.
-template <typename Condition>
-bool wait_until(Condition condition) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
 }
 
 std::string temp_dir() {
