@@ -572,10 +572,11 @@ SheetPart cover_part(const RunFacts& run, const std::vector<InputFacts>& inputs,
   std::vector<Block>& out = part.blocks;
   out.push_back(Heading{"Calculation sheet: active earth thrust on the wall"});
   out.push_back(Paragraph{
-      "For each problem: the program and its input, the inputs with a "
-      "sketch, the method with the governing plane worked by hand, the "
-      "results with what to design with and a verdict on each flag, the "
-      "figures, and wedge's own screen and report lines as an appendix."});
+      "For each problem or wall: the program and its input, the inputs "
+      "with a sketch, the method with the governing plane worked by hand, "
+      "the results with what to design with and a verdict on each flag, "
+      "and the figures; for a fixed-column problem, wedge's own screen and "
+      "report lines as an appendix."});
   out.push_back(Heading{"Program"});
   out.push_back(Table{{
       {"Item", "Value"},
