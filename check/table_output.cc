@@ -141,20 +141,25 @@ std::string Table::row(std::string_view file, int number_in_file,
   return line;
 }
 
-std::string checked_count(int problems, int walls) {
+std::string checked_count(const Checked& checked) {
+  const int problems = checked.problems, walls = checked.walls;
   const std::string problem_count =
       std::to_string(problems) + (problems == 1 ? " problem" : " problems");
   const std::string wall_count =
       std::to_string(walls) + (walls == 1 ? " wall" : " walls");
+  if (problems == 0 && walls == 0 && checked.wall_files) {
+    return checked.fixed_column_files ? problem_count + " and " + wall_count
+                                      : wall_count;
+  }
   if (walls == 0) return problem_count;
   if (problems == 0) return wall_count;
   return problem_count + " and " + wall_count;
 }
 
-std::string summary_line(int problems, int walls, int flagged, int not_read,
+std::string summary_line(const Checked& checked, int flagged, int not_read,
                          int failed_inputs) {
-  std::string line = checked_count(problems, walls) + ", " +
-                     std::to_string(flagged) + " flagged";
+  std::string line =
+      checked_count(checked) + ", " + std::to_string(flagged) + " flagged";
   if (not_read > 0) line += ", " + std::to_string(not_read) + " not read";
   if (failed_inputs > 0) {
     line += ", " + std::to_string(failed_inputs) +

@@ -45,14 +45,24 @@ class Table {
   bool titles_;
 };
 
+// What a run checked, and of which kinds of file it began.
+struct Checked {
+  int problems = 0;
+  int walls = 0;
+  bool fixed_column_files = false;  // or --values
+  bool wall_files = false;
+};
+
 // What a run checked: "3 problems", "2 walls", or "3 problems and 2 walls"
-// where it read both kinds of file.
-std::string checked_count(int problems, int walls);
+// where it read both kinds of file. A run that checked nothing names the
+// kinds of file it began: "0 walls" where they were wall files only, "0
+// problems and 0 walls" where both, else "0 problems".
+std::string checked_count(const Checked& checked);
 
 // The summary line: checked_count, ", 1 flagged", then ", 1 not read" when
 // some value records could not be read and ", 1 input failed" when some
 // input files could not be opened or read to their end or held no problem.
-std::string summary_line(int problems, int walls, int flagged, int not_read,
+std::string summary_line(const Checked& checked, int flagged, int not_read,
                          int failed_inputs);
 
 // The title cell of --titles: two blanks, then `title` (printable) in

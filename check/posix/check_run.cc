@@ -90,9 +90,11 @@ int finish(RunOutputs& outputs, RunTally& tally, RunSheet* sheet) {
             ? (pipe.empty() ? std::string(kStandardOutput) : pipe) + ": " +
                   reason(EPIPE)
             : std::string(strsignal(signal_number));
-    outputs.print_error(cause + ": stopped after " +
-                        checked_count(tally.problems, tally.walls) +
-                        " checked");
+    outputs.print_error(
+        cause + ": stopped after " +
+        checked_count({tally.problems, tally.walls, tally.fixed_column_begun,
+                       tally.wall_begun}) +
+        " checked");
     end_by_signal(signal_number);
   }
   if (tally.failed || tally.not_read > 0 || tally.failed_inputs > 0) return 2;

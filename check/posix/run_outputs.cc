@@ -256,6 +256,8 @@ void RunOutputs::fixed_column_heading() {
 
 bool RunOutputs::begin(std::string_view file, InputKind kind,
                        const UnitLabels& units) {
+  (kind == InputKind::Wall ? tally_.wall_begun : tally_.fixed_column_begun) =
+      true;
   if (csv_.rows && csv_kind_ && *csv_kind_ != kind) {
     print_error(std::string(file) + ": " + kind_name(kind) +
                 " cannot share --csv " + csv_.name + " with " +
@@ -338,8 +340,10 @@ void RunOutputs::finish() {
     add(csv_, csv_header());
   }
   if (!stop_requested() && table_.rows) {
-    add(table_, summary_line(tally_.problems, tally_.walls, tally_.flagged,
-                             tally_.not_read, tally_.failed_inputs));
+    add(table_,
+        summary_line({tally_.problems, tally_.walls, tally_.fixed_column_begun,
+                      tally_.wall_begun},
+                     tally_.flagged, tally_.not_read, tally_.failed_inputs));
   }
   for (Output* output : {&table_, &csv_}) {
     if (!output->rows) continue;

@@ -25,7 +25,11 @@ struct RunTally {
   int flagged = 0;
   int not_read = 0;       // value records that could not be read
   int failed_inputs = 0;  // inputs not read to their end, or with nothing
-  bool failed = false;    // some output could not be written
+  // Whether a fixed-column file (or --values) and a wall file were begun,
+  // which names what a run that checked nothing did not check.
+  bool fixed_column_begun = false;
+  bool wall_begun = false;
+  bool failed = false;  // some output could not be written
 };
 
 // The two kinds of input file, whose tables and CSV files differ.

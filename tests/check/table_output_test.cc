@@ -176,20 +176,42 @@ TEST(Table, BlankValueNamesTheFields) {
 }
 
 TEST(SummaryLine, CountsWhatWasNotRead) {
-  EXPECT_EQ(summary_line(1, 0, 0, 0, 0), "1 problem, 0 flagged\n");
-  EXPECT_EQ(summary_line(3, 0, 2, 1, 0), "3 problems, 2 flagged, 1 not read\n");
-  EXPECT_EQ(summary_line(0, 0, 0, 0, 1),
+  EXPECT_EQ(summary_line({1, 0}, 0, 0, 0), "1 problem, 0 flagged\n");
+  EXPECT_EQ(summary_line({3, 0}, 2, 1, 0),
+            "3 problems, 2 flagged, 1 not read\n");
+  EXPECT_EQ(summary_line({0, 0}, 0, 0, 1),
             "0 problems, 0 flagged, 1 input failed\n");
-  EXPECT_EQ(summary_line(4, 0, 0, 2, 2),
+  EXPECT_EQ(summary_line({4, 0}, 0, 2, 2),
             "4 problems, 0 flagged, 2 not read, 2 inputs failed\n");
 }
 
 TEST(SummaryLine, CountsWallsApartFromProblems) {
-  EXPECT_EQ(summary_line(0, 1, 1, 0, 0), "1 wall, 1 flagged\n");
-  EXPECT_EQ(summary_line(0, 3, 0, 0, 1),
+  EXPECT_EQ(summary_line({0, 1}, 1, 0, 0), "1 wall, 1 flagged\n");
+  EXPECT_EQ(summary_line({0, 3}, 0, 0, 1),
             "3 walls, 0 flagged, 1 input failed\n");
-  EXPECT_EQ(summary_line(2, 1, 2, 0, 0), "2 problems and 1 wall, 2 flagged\n");
-  EXPECT_EQ(checked_count(1, 2), "1 problem and 2 walls");
+  EXPECT_EQ(summary_line({2, 1}, 2, 0, 0),
+            "2 problems and 1 wall, 2 flagged\n");
+  EXPECT_EQ(checked_count({1, 2}), "1 problem and 2 walls");
+}
+
+TEST(SummaryLine, NothingCheckedNamesTheKindsOfFileBegun) {
+  struct Case {
+    Checked checked;
+    const char* count;
+  };
+  const Case cases[] = {
+      {{0, 0, false, false}, "0 problems"},  // no input could be opened
+      {{0, 0, true, false}, "0 problems"},
+      {{0, 0, false, true}, "0 walls"},  // a wall file refused at its start
+      {{0, 0, true, true}, "0 problems and 0 walls"},
+      {{2, 0, true, true}, "2 problems"},  // something checked: as before
+      {{0, 2, true, true}, "2 walls"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(checked_count(c.checked), c.count);
+  }
+  EXPECT_EQ(summary_line({0, 0, false, true}, 0, 0, 1),
+            "0 walls, 0 flagged, 1 input failed\n");
 }
 
 }  // namespace

@@ -313,6 +313,24 @@ TEST(WedgeCheckWalls, AnErrorNamesItsPlaceAndTheWallsBeforeItKeepTheirRows) {
   }
 }
 
+TEST(WedgeCheckWalls, AFileRefusedAtItsFirstWallCountsNoWalls) {
+  TempDir dir;
+  dir.write("walls.toml", kUs + wall("w1", "kx = 1\n"));
+  {
+    const RunResult r = check(dir, {"walls.toml"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines_of(r.out).back(), "0 walls, 0 flagged, 1 input failed");
+  }
+  {
+    // A fixed-column file that holds no whole problem, beside it.
+    dir.write("none.dat", "");
+    const RunResult r = check(dir, {"none.dat", "walls.toml"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines_of(r.out).back(),
+              "0 problems and 0 walls, 0 flagged, 2 inputs failed");
+  }
+}
+
 TEST(WedgeCheckWalls, KindsExitStatusesAndOutputsThatCannotBeMade) {
   TempDir dir;
   const std::string good = kUs + wall("good");
