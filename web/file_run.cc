@@ -34,39 +34,34 @@ void FileRun::add_error(std::uint64_t line, std::uint64_t column,
              json_string(std::string(check::kMessagePrefix) + message) + "}";
 }
 
-void FileRun::check_record(std::uint64_t length) {
-  ++check_line_;
-  std::optional<run::FileProblem> got =
-      problems_.add(check_kept_, length, check_line_);
-  if (!got) return;
-  if (got->kind == run::FileProblem::Kind::BadRecord) {
-    add_error(got->line, got->fault.column, io::describe_fault(got->fault),
-              check::bad_record_message(name_, got->line, got->fault));
+void FileRun::check_problem(const run::FileProblem& got) {
+  if (got.kind == run::FileProblem::Kind::NotText) {
+    check_done_ = true;
+    add_error(got.line, got.column, run::kNulByteReason,
+              check::not_text_message(name_, got.line, got.column));
+    return;
+  }
+  if (got.kind == run::FileProblem::Kind::BadRecord) {
+    add_error(got.line, got.fault.column, io::describe_fault(got.fault),
+              check::bad_record_message(name_, got.line, got.fault));
     return;
   }
   const check::SecondOpinion o = check::second_opinion(
-      got->problem, check::kDefaultTolerance, labels_, got->blank);
-  csv_ += check::csv_row(name_, got->number, got->title, got->problem, o);
+      got.problem, check::kDefaultTolerance, labels_, got.blank);
+  csv_ += check::csv_row(name_, got.number, got.title, got.problem, o);
   if (!rows_.empty()) rows_ += ',';
-  rows_ += "{\"number\":" + std::to_string(got->number) +
-           ",\"title\":" + json_string(got->title) +
+  rows_ += "{\"number\":" + std::to_string(got.number) +
+           ",\"title\":" + json_string(got.title) +
            ",\"figures\":" + figures_json(o) +
            ",\"flags\":" + flag_names_json(o) +
            ",\"no_check\":" + json_string(check::no_check_reason(o)) + "}";
 }
 
 void FileRun::check_pieces(std::string_view bytes) {
-  while (!bytes.empty() && !check_done_) {
-    const io::RecordPiece piece =
-        check_records_.split(bytes, problems_.keep(), check_kept_);
-    bytes.remove_prefix(piece.used);
-    if (piece.status == io::RecordPiece::Status::Record) {
-      check_record(piece.length);
-    } else if (piece.status == io::RecordPiece::Status::NulByte) {
-      check_done_ = true;
-      add_error(check_line_ + 1, piece.column, run::kNulByteReason,
-                check::not_text_message(name_, check_line_ + 1, piece.column));
-    }
+  while (!check_done_) {
+    const std::optional<run::FileProblem> got = check_reading_.next(bytes);
+    if (!got) break;
+    check_problem(*got);
   }
 }
 
@@ -165,13 +160,12 @@ std::string FileRun::feed(std::string_view bytes) {
 std::string FileRun::finish() {
   if (!check_done_) {
     check_done_ = true;
-    const io::RecordPiece last = check_records_.end(check_kept_);
-    if (last.status == io::RecordPiece::Status::Record) {
-      check_record(last.length);
+    if (const std::optional<run::FileProblem> last = check_reading_.end()) {
+      check_problem(*last);
     }
-    if (problems_.problems() == 0) {
+    if (check_reading_.problems() == 0) {
       add_error(0, 0, "no problem found",
-                check::no_problem_message(name_, check_records_.saw_lone_cr()));
+                check::no_problem_message(name_, check_reading_.saw_lone_cr()));
     }
   }
   if (!wedge_done_) {
@@ -194,7 +188,8 @@ std::string FileRun::stop() {
 }
 
 std::string FileRun::answer(bool done) {
-  std::string json = "{\"problems\":" + std::to_string(problems_.problems());
+  std::string json =
+      "{\"problems\":" + std::to_string(check_reading_.problems());
   json += ",\"rows\":[" + rows_ + "]";
   json += ",\"errors\":[" + errors_ + "]";
   json += ",\"report_name\":" + json_string(report_name_);

@@ -18,6 +18,7 @@
 #include "io/unit_and_error_numbers.h"
 #include "run/problem_reader.h"
 #include "run/stamps.h"
+#include "web/check_reading.h"
 #include "web/page_answers.h"
 #include "web/text_sink.h"
 
@@ -51,7 +52,7 @@ class FileRun {
 
  private:
   void check_pieces(std::string_view bytes);
-  void check_record(std::uint64_t length);
+  void check_problem(const run::FileProblem& got);
   void wedge_pieces(std::string_view bytes);
   void wedge_record(std::uint64_t length);
   void wedge_end();
@@ -70,10 +71,7 @@ class FileRun {
   run::TimeStamp time_;
 
   // wedge-check's reading: a NUL ends it.
-  io::RecordSplitter check_records_{io::RecordSplitter::Nul::EndsInput};
-  std::string check_kept_;
-  run::ProblemReader problems_;
-  std::uint64_t check_line_ = 0;
+  CheckReading check_reading_;
   bool check_done_ = false;
   std::string csv_;
 

@@ -137,35 +137,29 @@ FileSheet::FileSheet(std::string name, std::int64_t first, std::int64_t last,
       request_(std::move(request)),
       run_(run_of(request_)) {}
 
-void FileSheet::record(std::uint64_t length) {
-  ++line_;
-  std::optional<run::FileProblem> got = problems_.add(kept_, length, line_);
-  if (!got) return;
-  if (got->number < first_) return;
-  if (got->number >= last_) done_ = true;
-  if (got->kind == run::FileProblem::Kind::BadRecord) {
-    not_read_.push_back(
-        check::bad_record_message(name_, got->line, got->fault));
+void FileSheet::take(const run::FileProblem& got) {
+  if (got.kind == run::FileProblem::Kind::NotText) {
+    done_ = true;
+    not_read_.push_back(check::not_text_message(name_, got.line, got.column));
+    return;
+  }
+  if (got.number < first_) return;
+  if (got.number >= last_) done_ = true;
+  if (got.kind == run::FileProblem::Kind::BadRecord) {
+    not_read_.push_back(check::bad_record_message(name_, got.line, got.fault));
     return;
   }
   kept_problems_.push_back(
-      {got->number, got->title, got->problem,
-       check::second_opinion(got->problem, check::kDefaultTolerance,
-                             check::labels_of(request_.units), got->blank)});
+      {got.number, got.title, got.problem,
+       check::second_opinion(got.problem, check::kDefaultTolerance,
+                             check::labels_of(request_.units), got.blank)});
 }
 
 bool FileSheet::feed(std::string_view bytes) {
-  while (!bytes.empty() && !done_) {
-    const io::RecordPiece piece =
-        records_.split(bytes, problems_.keep(), kept_);
-    bytes.remove_prefix(piece.used);
-    if (piece.status == io::RecordPiece::Status::Record) {
-      record(piece.length);
-    } else if (piece.status == io::RecordPiece::Status::NulByte) {
-      done_ = true;
-      not_read_.push_back(
-          check::not_text_message(name_, line_ + 1, piece.column));
-    }
+  while (!done_) {
+    const std::optional<run::FileProblem> got = reading_.next(bytes);
+    if (!got) break;
+    take(*got);
   }
   return !done_;
 }
@@ -173,10 +167,11 @@ bool FileSheet::feed(std::string_view bytes) {
 std::string FileSheet::finish(std::string_view sha256) {
   if (!done_) {
     done_ = true;
-    const io::RecordPiece last = records_.end(kept_);
-    if (last.status == io::RecordPiece::Status::Record) record(last.length);
+    if (const std::optional<run::FileProblem> last = reading_.end()) {
+      take(*last);
+    }
   }
-  const std::int64_t count = problems_.problems();
+  const std::int64_t count = reading_.problems();
   const std::string held = "wedge-check reads " + std::to_string(count) +
                            (count == 1 ? " problem" : " problems") +
                            " in the file";

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "check/second_opinion.h"
-#include "io/record_splitter.h"
 #include "run/problem_reader.h"
 #include "sheet/problem_sheet.h"
 #include "sheet/sheet_document.h"
 #include "solver/wedge_solver.h"
+#include "web/check_reading.h"
 #include "web/page_answers.h"
 
 namespace wedge::web {
@@ -79,17 +79,14 @@ class FileSheet {
   std::string finish(std::string_view sha256);
 
  private:
-  void record(std::uint64_t length);
+  void take(const run::FileProblem& got);
 
   std::string name_;
   std::int64_t first_;
   std::int64_t last_;
   SheetRequest request_;
   sheet::RunFacts run_;
-  io::RecordSplitter records_{io::RecordSplitter::Nul::EndsInput};
-  std::string kept_;
-  run::ProblemReader problems_;
-  std::uint64_t line_ = 0;
+  CheckReading reading_;
   bool done_ = false;
   // The problems in range that read, kept until the file's hash is known.
   struct Kept {
