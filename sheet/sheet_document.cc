@@ -124,9 +124,9 @@ std::string rule(double x1, double y, double x2, const char* colour,
          "\" stroke-width=\"" + number(width) + "\"/>\n";
 }
 
-// The box `shape` is drawn in, widened by what its stroke, a letter's
-// white edge or a letter wider than the column estimate may add; nothing
-// for a group's start or end, which draws nothing of its own.
+// The box `shape` is drawn in, widened by what its stroke (or a text's
+// white edge and letters) may add; nothing for a group's start or end,
+// which draws nothing of its own.
 std::optional<check::Box> drawn_box(const check::Shape& shape) {
   constexpr double kEdge = 6.0;
   const auto widened = [](check::Box b, double by) {
@@ -156,8 +156,10 @@ std::optional<check::Box> drawn_box(const check::Shape& shape) {
         } else if constexpr (std::is_same_v<S, check::Rect>) {
           return widened(s.box, kEdge);
         } else if constexpr (std::is_same_v<S, check::Text>) {
-          return widened(check::text_box(s.spot, s.text, s.size),
-                         kEdge + s.size);
+          // The letters' white edge reaches 1.5 px out; a letter may be a
+          // little wider than the column estimate.
+          const check::Box b = check::text_box(s.spot, s.text, s.size);
+          return widened(b, 2.0 + 0.02 * b.width());
         } else {
           return std::nullopt;
         }
@@ -167,12 +169,17 @@ std::optional<check::Box> drawn_box(const check::Shape& shape) {
 
 // The items of `scene` that can show inside `crop`: a shape wholly outside
 // it would only be clipped away, yet the renderer still measures and
-// writes it, once for every region of the figure. Groups are kept whole.
+// writes it, once for every region of the figure. Groups are kept whole,
+// and so are texts: a printer may keep a clipped text's letters, and what
+// a printed page reads is to stay what it was.
 check::Scene cropped(const check::Scene& scene, const check::Box& crop) {
   check::Scene out{scene.width, scene.height, {}};
   for (const check::Item& item : scene.items) {
     const std::optional<check::Box> box = drawn_box(item.shape);
-    if (!box || box->overlaps(crop)) out.items.push_back(item);
+    if (!box || box->overlaps(crop) ||
+        std::holds_alternative<check::Text>(item.shape)) {
+      out.items.push_back(item);
+    }
   }
   return out;
 }

@@ -230,7 +230,9 @@ TEST(SheetPages, AFigureRegionHoldsOnlyWhatCanShowInsideItsCrop) {
   // Two regions side by side cut from one scene: each region's SVG holds
   // the shapes that reach into its crop, a shape crossing the crop's edge
   // included, and none wholly outside it; a group is kept whatever it
-  // holds.
+  // holds, and a text wherever it stands (a printer may keep a text that
+  // is clipped away, and the page's printed sheet must read as the
+  // console's).
   SheetPart part;
   part.element = "Figures";
   Figure f;
@@ -262,9 +264,9 @@ TEST(SheetPages, AFigureRegionHoldsOnlyWhatCanShowInsideItsCrop) {
   ASSERT_EQ(regions.size(), 2u);
   const std::vector<std::vector<std::string>> kept = {
       {"group", "left-rect", "crossing-line", "circle-over-edge", "left-soil",
-       "left-label"},
+       "left-label", "right-label"},
       {"group", "crossing-line", "right-curve", "circle-over-edge",
-       "right-label"}};
+       "right-label", "left-label"}};
   const std::vector<std::string> every = {
       "group",     "left-rect",        "crossing-line", "right-curve",
       "left-soil", "circle-over-edge", "right-label",   "left-label"};
