@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 #include "drawing/drawing_text.h"
 #include "drawing/svg_output.h"
@@ -121,6 +122,66 @@ std::string rule(double x1, double y, double x2, const char* colour,
   return "<line x1=\"" + number(x1) + "\" y1=\"" + number(y) + "\" x2=\"" +
          number(x2) + "\" y2=\"" + number(y) + "\" stroke=\"" + colour +
          "\" stroke-width=\"" + number(width) + "\"/>\n";
+}
+
+// The box `shape` is drawn in, widened by what its stroke (or a text's
+// white edge and letters) may add; nothing for a group's start or end,
+// which draws nothing of its own.
+std::optional<check::Box> drawn_box(const check::Shape& shape) {
+  constexpr double kEdge = 6.0;
+  const auto widened = [](check::Box b, double by) {
+    return check::Box{b.left - by, b.top - by, b.right + by, b.bottom + by};
+  };
+  const auto around = [&](const std::vector<check::Point>& points) {
+    check::Box b{points.front().x, points.front().y, points.front().x,
+                 points.front().y};
+    for (const check::Point& p : points) {
+      b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x),
+           std::max(b.bottom, p.y)};
+    }
+    return widened(b, kEdge);
+  };
+  return std::visit(
+      [&](const auto& s) -> std::optional<check::Box> {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, check::Line>) {
+          return around({s.a, s.b});
+        } else if constexpr (std::is_same_v<S, check::Polyline> ||
+                             std::is_same_v<S, check::Polygon>) {
+          if (s.points.empty()) return std::nullopt;
+          return around(s.points);
+        } else if constexpr (std::is_same_v<S, check::Circle>) {
+          return widened({s.centre.x, s.centre.y, s.centre.x, s.centre.y},
+                         s.radius + kEdge);
+        } else if constexpr (std::is_same_v<S, check::Rect>) {
+          return widened(s.box, kEdge);
+        } else if constexpr (std::is_same_v<S, check::Text>) {
+          // The letters' white edge reaches 1.5 px out; a letter may be a
+          // little wider than the column estimate.
+          const check::Box b = check::text_box(s.spot, s.text, s.size);
+          return widened(b, 2.0 + 0.02 * b.width());
+        } else {
+          return std::nullopt;
+        }
+      },
+      shape);
+}
+
+// The items of `scene` that can show inside `crop`: a shape wholly outside
+// it would only be clipped away, yet the renderer still measures and
+// writes it, once for every region of the figure. Groups are kept whole,
+// and so are texts: a printer may keep a clipped text's letters, and what
+// a printed page reads is to stay what it was.
+check::Scene cropped(const check::Scene& scene, const check::Box& crop) {
+  check::Scene out{scene.width, scene.height, {}};
+  for (const check::Item& item : scene.items) {
+    const std::optional<check::Box> box = drawn_box(item.shape);
+    if (!box || box->overlaps(crop) ||
+        std::holds_alternative<check::Text>(item.shape)) {
+      out.items.push_back(item);
+    }
+  }
+  return out;
 }
 
 struct Page {
@@ -395,7 +456,7 @@ void Layout::operator()(const Figure& f) {
         number(c.height() * scale) + "\" viewBox=\"" + number(c.left) + " " +
         number(c.top) + " " + number(c.width()) + " " + number(c.height()) +
         "\" overflow=\"hidden\">\n<g class=\"figure\">\n" +
-        check::svg_elements(f.scene) + "</g>\n</svg>\n");
+        check::svg_elements(cropped(f.scene, c)) + "</g>\n</svg>\n");
     x += c.width() * scale + kFigureGap;
   }
   y_ += crop_height * scale;

@@ -5,6 +5,7 @@
 
 #include "sheet/sheet_document.h"
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -222,6 +223,63 @@ TEST(SheetPages, APartAtATimeGivesTheSamePagesAsTheWholeSheet) {
     for (std::size_t i = 0; i < whole.size(); ++i) {
       ASSERT_EQ(streamed[i], whole[i]) << "page " << i + 1;
     }
+  }
+}
+
+TEST(SheetPages, AFigureRegionHoldsOnlyWhatCanShowInsideItsCrop) {
+  // Two regions side by side cut from one scene: each region's SVG holds
+  // the shapes that reach into its crop, a shape crossing the crop's edge
+  // included, and none wholly outside it; a group is kept whatever it
+  // holds, and a text wherever it stands (a printer may keep a text that
+  // is clipped away, and the page's printed sheet must read as the
+  // console's).
+  SheetPart part;
+  part.element = "Figures";
+  Figure f;
+  f.scene.width = 400;
+  f.scene.height = 200;
+  const auto add = [&](check::Shape shape, const std::string& cls) {
+    f.scene.items.push_back({std::move(shape), {cls, ""}});
+  };
+  add(check::OpenGroup{}, "group");
+  add(check::Rect{{10, 10, 90, 90}}, "left-rect");
+  add(check::Line{{150, 50}, {250, 50}}, "crossing-line");
+  add(check::Polyline{{{310, 20}, {350, 60}, {390, 20}}}, "right-curve");
+  add(check::Circle{{210, 150}, 20}, "circle-over-edge");
+  add(check::Polygon{{{20, 120}, {60, 190}, {90, 120}}}, "left-soil");
+  add(check::Text{{{230, 100}, check::Anchor::Start}, "label", 10},
+      "right-label");
+  add(check::Text{{{170, 100}, check::Anchor::End}, "label", 10}, "left-label");
+  add(check::CloseGroup{}, "");
+  f.regions = {{{0, 0, 200, 200}}, {{200, 0, 400, 200}}};
+  part.blocks.push_back(f);
+  const std::vector<std::string> pages = part_pages(part, {}, Paper::A4, 1, 1);
+  ASSERT_EQ(pages.size(), 1u);
+  static const std::regex region(R"re(<svg x=[^]*?</svg>\n)re");
+  std::vector<std::string> regions;
+  for (std::sregex_iterator m(pages[0].begin(), pages[0].end(), region), end;
+       m != end; ++m) {
+    regions.push_back(m->str());
+  }
+  ASSERT_EQ(regions.size(), 2u);
+  const std::vector<std::vector<std::string>> kept = {
+      {"group", "left-rect", "crossing-line", "circle-over-edge", "left-soil",
+       "left-label", "right-label"},
+      {"group", "crossing-line", "right-curve", "circle-over-edge",
+       "right-label", "left-label"}};
+  const std::vector<std::string> every = {
+      "group",     "left-rect",        "crossing-line", "right-curve",
+      "left-soil", "circle-over-edge", "right-label",   "left-label"};
+  for (std::size_t r = 0; r < 2; ++r) {
+    for (const std::string& cls : every) {
+      const bool in =
+          regions[r].find("class=\"" + cls + "\"") != std::string::npos;
+      const bool wanted =
+          std::find(kept[r].begin(), kept[r].end(), cls) != kept[r].end();
+      EXPECT_EQ(in, wanted) << "region " << r << ", " << cls;
+    }
+    EXPECT_NE(regions[r].find("</g>\n</g>\n</svg>"), std::string::npos)
+        << "region " << r << " closes its group";
   }
 }
 
