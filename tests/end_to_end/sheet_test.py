@@ -11,12 +11,12 @@ Usage: sheet_test.py WEDGE_CHECK
 
 import csv
 import hashlib
-import importlib.util
 import io
 import os
 import pathlib
 import re
 import resource
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -280,11 +280,8 @@ class SheetTest(unittest.TestCase):
 
     def test_the_cover_counts_what_the_verification_manual_shows(self):
         root = pathlib.Path(__file__).resolve().parents[2]
-        spec = importlib.util.spec_from_file_location(
-            "build_facts", root / "tools" / "build_facts.py")
-        facts = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(facts)
-        p, pw, c, cw, w, ww = facts.counts(
+        counts = runpy.run_path(str(root / "tools" / "build_facts.py"))["counts"]
+        p, pw, c, cw, w, ww = counts(
             (root / "docs" / "verification.md").read_text(encoding="utf-8"))
         self.assertGreater(w, 0)
         words = spaced(self.sheet("ordinary")[4])

@@ -6,7 +6,7 @@ small manual whose rows sit on either side of each tolerance.
 Usage: build_facts_test.py BUILD_FACTS_PY
 """
 
-import importlib.util
+import runpy
 import sys
 import unittest
 
@@ -49,10 +49,7 @@ Beyond the limit no figure but a no-check:
 class CountsTest(unittest.TestCase):
 
     def test_each_kind_is_counted_apart_and_met_within_its_tolerance(self):
-        spec = importlib.util.spec_from_file_location("build_facts",
-                                                      BUILD_FACTS)
-        facts = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(facts)
+        counts = runpy.run_path(BUILD_FACTS)["counts"]
         # Published: A-1 (its continuation row no case) and A-2, one within.
         # Fixed-column closed forms: wedge's 0.15 % fails the second.
         # Walls: the first meets (its ARM is a height, held to 0.0001 %,
@@ -61,7 +58,7 @@ class CountsTest(unittest.TestCase):
         # the fourth meets, leaving out the figures its closed form has
         # none of. Beyond the limit the first meets with its no-check, the
         # second gives a figure. No largest difference row is a case.
-        self.assertEqual(facts.counts(MANUAL), (2, 1, 2, 1, 6, 3))
+        self.assertEqual(counts(MANUAL), (2, 1, 2, 1, 6, 3))
 
 
 if __name__ == "__main__":
