@@ -11,6 +11,7 @@
 #include "drawing/drawing_scene.h"
 #include "drawing/drawing_text.h"
 #include "report/record_writer.h"
+#include "report/text_sink.h"
 #include "run/solver_lines.h"
 #include "run/stamps.h"
 #include "sheet/wall_sheet.h"
@@ -44,38 +45,20 @@ std::string percent(double x) {
   return text;
 }
 
-// The lines a record sink is given, as the output would show them: the
-// line ends taken out, a form feed starting a line of its own.
-class LineSink final : public report::RecordSink {
- public:
-  explicit LineSink(report::CarriageControl carriage) {
-    control_.carriage = carriage;
-  }
-  const report::OutputControl& output_control() const override {
-    return control_;
-  }
-  void write_record(std::string_view bytes,
-                    const report::OutputControl& after) override {
-    text_.append(bytes);
-    control_ = after;
-  }
-  std::vector<std::string> lines() const {
-    std::vector<std::string> out(1);
-    for (const char c : text_) {
-      if (c == '\n' || c == '\f') {
-        if (c == '\n' || !out.back().empty()) out.emplace_back();
-      } else if (c != '\r') {
-        out.back() += c;
-      }
+// The lines of an output's bytes as the output would show them: the line
+// ends taken out, a form feed starting a line of its own.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (const char c : text) {
+    if (c == '\n' || c == '\f') {
+      if (c == '\n' || !out.back().empty()) out.emplace_back();
+    } else if (c != '\r') {
+      out.back() += c;
     }
-    if (out.back().empty()) out.pop_back();
-    return out;
   }
-
- private:
-  report::OutputControl control_;
-  std::string text_;
-};
+  if (out.back().empty()) out.pop_back();
+  return out;
+}
 
 std::string units_text(const check::UnitLabels& u, check::UnitSystem system) {
   return std::string(system == check::UnitSystem::Si ? "SI" : "US") +
@@ -351,8 +334,8 @@ void appendix(std::vector<Block>& out, const check::Drawing& d,
   const solver::PROBLEM solved = run.units == check::UnitSystem::Si
                                      ? check::in_program_units(d.problem)
                                      : d.problem;
-  LineSink screen(report::CarriageControl::List);
-  LineSink report_file(report::CarriageControl::LinePrinter);
+  report::TextSink screen(report::CarriageControl::List);
+  report::TextSink report_file(report::CarriageControl::LinePrinter);
   run::write_page_header(report_file, run::format_date_stamp(run.clock),
                          run::format_time_stamp(run.clock));
   run::write_solution(solved, d.number > 0 ? d.number : 1, screen, report_file);
@@ -366,9 +349,9 @@ void appendix(std::vector<Block>& out, const check::Drawing& d,
                       : "") +
       ", as its screen and its report file show it: the archival record."});
   out.push_back(Heading{"Screen"});
-  out.push_back(Listing{screen.lines()});
+  out.push_back(Listing{lines_of(screen.text())});
   out.push_back(Heading{"Report"});
-  out.push_back(Listing{report_file.lines()});
+  out.push_back(Listing{lines_of(report_file.text())});
 }
 
 }  // namespace

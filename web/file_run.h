@@ -16,11 +16,11 @@
 #include "check/unit_system.h"
 #include "io/record_splitter.h"
 #include "io/unit_and_error_numbers.h"
+#include "report/text_sink.h"
 #include "run/problem_reader.h"
 #include "run/stamps.h"
 #include "web/check_reading.h"
 #include "web/page_answers.h"
-#include "web/text_sink.h"
 
 namespace wedge::web {
 
@@ -89,8 +89,8 @@ class FileRun {
   std::string report_name_;
   std::string report_stopped_;
   std::string report_stopped_why_;  // the stop in words, for the page
-  TextSink screen_{report::CarriageControl::List};
-  TextSink report_{report::CarriageControl::LinePrinter};
+  report::TextSink screen_{report::CarriageControl::List};
+  report::TextSink report_{report::CarriageControl::LinePrinter};
 
   // The parts of the answer new since the last one.
   std::string rows_;

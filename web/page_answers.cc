@@ -10,11 +10,11 @@
 #include "check/table_output.h"
 #include "drawing/svg_output.h"
 #include "io/field_parsing.h"
+#include "report/text_sink.h"
 #include "run/input_layouts.h"
 #include "run/solver_lines.h"
 #include "run/stamps.h"
 #include "web/json_text.h"
-#include "web/text_sink.h"
 
 namespace wedge::web {
 
@@ -172,8 +172,8 @@ std::string read_form_fields(const std::vector<std::string>& fields,
 
 // wedge's run of one problem at its keyboard: its screen and its report.
 struct KeyboardRun {
-  TextSink screen{report::CarriageControl::List};
-  TextSink report_file{report::CarriageControl::LinePrinter};
+  report::TextSink screen{report::CarriageControl::List};
+  report::TextSink report_file{report::CarriageControl::LinePrinter};
 };
 
 void solve_at_keyboard(const solver::PROBLEM& solved, const Clock& clock,

@@ -78,8 +78,8 @@ solver::PROBLEM problem_of(const std::string& record) {
 // wedge's report of `records` solved in turn, closed; none for no records.
 std::string report_of(const std::vector<std::string>& records) {
   if (records.empty()) return {};
-  TextSink report(report::CarriageControl::LinePrinter);
-  TextSink screen(report::CarriageControl::List);
+  report::TextSink report(report::CarriageControl::LinePrinter);
+  report::TextSink screen(report::CarriageControl::List);
   run::write_page_header(report, run::format_date_stamp(broken_down(kClock)),
                          run::format_time_stamp(broken_down(kClock)));
   std::int32_t counter = 0;
