@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 // The reader reports every fault as a value, never by an exception: the
 // page's build has none.
@@ -54,7 +55,7 @@ class Checker {
 };
 
 // The keys a table may hold, for the reason that names them.
-std::string key_list(std::initializer_list<std::string_view> keys) {
+std::string key_list(const std::vector<std::string_view>& keys) {
   std::string list;
   for (const std::string_view key : keys) {
     if (!list.empty()) list += ", ";
@@ -76,7 +77,7 @@ std::string dotted(const TableView& t, std::string_view key) {
 
 // Refuses every key of `t` that is not one of `keys`.
 void refuse_unknown_keys(Checker& c, const TableView& t,
-                         std::initializer_list<std::string_view> keys) {
+                         const std::vector<std::string_view>& keys) {
   for (const auto& [key, node] : t.table) {
     if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
     std::string reason = "unknown key";
@@ -393,13 +394,12 @@ void read_sheet(Checker& c, const toml::table& root, SheetFields& sheet) {
     return;
   }
   const TableView view{*table, "sheet", "[sheet]"};
-  refuse_unknown_keys(c, view,
-                      {"project", "job", "by", "checked_by", "revision"});
-  sheet.project = text(c, view, "project", false).value_or("");
-  sheet.job = text(c, view, "job", false).value_or("");
-  sheet.by = text(c, view, "by", false).value_or("");
-  sheet.checked_by = text(c, view, "checked_by", false).value_or("");
-  sheet.revision = text(c, view, "revision", false).value_or("");
+  std::vector<std::string_view> keys;
+  for (const SheetKey& k : kSheetKeys) keys.push_back(k.key);
+  refuse_unknown_keys(c, view, keys);
+  for (const SheetKey& k : kSheetKeys) {
+    sheet.*k.field = text(c, view, k.key, false).value_or("");
+  }
 }
 
 std::optional<UnitSystem> read_units(Checker& c, const toml::table& root) {

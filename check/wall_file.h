@@ -56,6 +56,20 @@ struct SheetFields {
   std::string revision;
 };
 
+// The keys of the [sheet] table, each with the field it fills, in the order
+// of the sheet's header.
+struct SheetKey {
+  const char* key;
+  std::string SheetFields::*field;
+};
+inline constexpr SheetKey kSheetKeys[] = {
+    {"project", &SheetFields::project},
+    {"job", &SheetFields::job},
+    {"by", &SheetFields::by},
+    {"checked_by", &SheetFields::checked_by},
+    {"revision", &SheetFields::revision},
+};
+
 // Where and why a file was refused. `key` is the dotted path of the key or
 // table at fault ("wall[2].water.kh"), empty for a fault of the TOML itself.
 struct WallFileError {

@@ -498,20 +498,13 @@ namespace {
 // leaves blank.
 void given_fields(std::vector<Block>& out,
                   const std::vector<InputFacts>& inputs) {
-  using Field = std::string check::SheetFields::*;
-  constexpr std::pair<Field, const char*> kKeys[] = {
-      {&check::SheetFields::project, "project"},
-      {&check::SheetFields::job, "job"},
-      {&check::SheetFields::by, "by"},
-      {&check::SheetFields::checked_by, "checked_by"},
-      {&check::SheetFields::revision, "revision"}};
   std::vector<check::SheetFields> tables;
   for (const InputFacts& i : inputs) {
     if (i.sheet) tables.push_back(*i.sheet);
   }
   // A row for each value of a field, with the files that give it.
   std::vector<std::vector<std::string>> rows{{"Field", "Value", "Given by"}};
-  for (const auto& [field, key] : kKeys) {
+  for (const auto& [key, field] : check::kSheetKeys) {
     const std::size_t first = rows.size();
     for (const InputFacts& i : inputs) {
       if (!i.sheet || ((*i.sheet).*field).empty()) continue;

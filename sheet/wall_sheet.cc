@@ -409,8 +409,7 @@ HeaderFields filled_header(HeaderFields given, const check::SheetFields& file) {
 check::SheetFields common_fields(const std::vector<check::SheetFields>& files,
                                  std::vector<std::string>* differing) {
   check::SheetFields common;
-  const auto agree = [&](std::string check::SheetFields::*field,
-                         const char* key) {
+  for (const auto& [key, field] : check::kSheetKeys) {
     bool differ = false;
     for (const check::SheetFields& f : files) {
       const std::string& value = f.*field;
@@ -425,12 +424,7 @@ check::SheetFields common_fields(const std::vector<check::SheetFields>& files,
       (common.*field).clear();
       if (differing) differing->push_back(key);
     }
-  };
-  agree(&check::SheetFields::project, "project");
-  agree(&check::SheetFields::job, "job");
-  agree(&check::SheetFields::by, "by");
-  agree(&check::SheetFields::checked_by, "checked_by");
-  agree(&check::SheetFields::revision, "revision");
+  }
   return common;
 }
 
