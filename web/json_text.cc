@@ -27,4 +27,13 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
+std::string unit_label_members(const check::UnitLabels& labels) {
+  return "\"length\":" + json_string(labels.length) +
+         ",\"weight\":" + json_string(labels.unit_weight) +
+         ",\"angle\":" + json_string(labels.angle) +
+         ",\"pressure\":" + json_string(labels.pressure) +
+         ",\"force\":" + json_string(labels.thrust) +
+         ",\"moment\":" + json_string(labels.moment);
+}
+
 }  // namespace wedge::web

@@ -20,15 +20,6 @@ namespace wedge::web {
 
 namespace {
 
-// The labels of a system as the members of a JSON object.
-std::string unit_label_members(const check::UnitLabels& labels) {
-  return "\"length\":" + json_string(labels.length) +
-         ",\"weight\":" + json_string(labels.unit_weight) +
-         ",\"pressure\":" + json_string(labels.pressure) +
-         ",\"force\":" + json_string(labels.thrust) +
-         ",\"moment\":" + json_string(labels.moment);
-}
-
 // The drawing's heading for the problem of the form, which has no file and
 // no number.
 constexpr std::string_view kFormHeading = "One problem typed in the form";

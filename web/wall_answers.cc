@@ -47,12 +47,7 @@ std::string figures_json(const solver::WallAnalysis& a,
 }
 
 std::string labels_json(const check::UnitLabels& labels) {
-  return "{\"length\":" + json_string(labels.length) +
-         ",\"weight\":" + json_string(labels.unit_weight) +
-         ",\"angle\":" + json_string(labels.angle) +
-         ",\"pressure\":" + json_string(labels.pressure) +
-         ",\"force\":" + json_string(labels.thrust) +
-         ",\"moment\":" + json_string(labels.moment) + "}";
+  return "{" + unit_label_members(labels) + "}";
 }
 
 // Appends to `rows` a JSON array of the texts of `values`, after a comma
