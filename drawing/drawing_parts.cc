@@ -47,6 +47,19 @@ bool Panel::usable() const {
          std::isfinite(y1);
 }
 
+Panel to_scale(Extent e, double top_room) {
+  const double w = e.x_high - e.x_low, h = e.y_high - e.y_low;
+  e.x_low -= 0.12 * std::max(w, h);
+  e.y_low -= 0.05 * h;
+  e.y_high += top_room * h;
+  Panel v{kGeometryBox, e.x_low, e.x_high, e.y_low, e.y_high};
+  const double scale =
+      std::max((v.x1 - v.x0) / v.box.width(), (v.y1 - v.y0) / v.box.height());
+  v.x1 = v.x0 + scale * v.box.width();
+  v.y1 = v.y0 + scale * v.box.height();
+  return v;
+}
+
 std::optional<std::pair<Point, Point>> clip(const Panel& v, Point a, Point b) {
   return clip_segment(a, b, {v.x0, v.y0, v.x1, v.y1});
 }

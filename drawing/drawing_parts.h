@@ -5,6 +5,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,23 @@ struct Panel {
   // Whether every point it shows has a finite place on the page.
   bool usable() const;
 };
+
+// The least rectangle of problem coordinates that holds every point taken.
+struct Extent {
+  double x_low = 0.0, x_high = 0.0, y_low = 0.0, y_high = 0.0;
+
+  void take(Point q) {
+    x_low = std::min(x_low, q.x);
+    x_high = std::max(x_high, q.x);
+    y_low = std::min(y_low, q.y);
+    y_high = std::max(y_high, q.y);
+  }
+};
+
+// The geometry panel that shows `e` to one scale on both axes: `e` with a
+// margin behind the wall, below the heel and, of `top_room` of its height,
+// above, for the loads and their labels.
+Panel to_scale(Extent e, double top_room);
 
 // Returns the part of the segment ab that the panel shows, if any, in
 // problem coordinates.

@@ -17,18 +17,6 @@ struct View {
   std::string ft;
 };
 
-// The least rectangle of problem coordinates that holds every point taken.
-struct Extent {
-  double x_low = 0.0, x_high = 0.0, y_low = 0.0, y_high = 0.0;
-
-  void take(Point q) {
-    x_low = std::min(x_low, q.x);
-    x_high = std::max(x_high, q.x);
-    y_low = std::min(y_low, q.y);
-    y_high = std::max(y_high, q.y);
-  }
-};
-
 // The part of the problem the wall-and-ground panel shows. It holds the
 // wall and both planes; G and the level ground beyond it only while G lies
 // near them. Nothing may stretch the view so far that the wall turns into
@@ -60,22 +48,6 @@ Extent shown_extent(const solver::PROBLEM& p, const SecondOpinion& o,
   e.y_low = std::max(e.y_low, -3.0 * H);
   e.y_high = std::min(e.y_high, 5.0 * H);
   return e;
-}
-
-// Returns the panel that shows `e` with margins, to one scale on both
-// axes.
-Panel to_scale(Extent e) {
-  const double w = e.x_high - e.x_low, h = e.y_high - e.y_low;
-  e.x_low -= 0.12 * std::max(w, h);
-  e.y_low -= 0.05 * h;
-  e.y_high += 0.14 * h;  // room for the surcharge and its label
-
-  Panel v{kGeometryBox, e.x_low, e.x_high, e.y_low, e.y_high};
-  const double scale =
-      std::max((v.x1 - v.x0) / v.box.width(), (v.y1 - v.y0) / v.box.height());
-  v.x1 = v.x0 + scale * v.box.width();
-  v.y1 = v.y0 + scale * v.box.height();
-  return v;
 }
 
 // Draws `a` to `b` as far as the view shows it and keeps labels off it;
@@ -334,7 +306,7 @@ void name_points(const View& w) {
 
 void draw_geometry(const Sheet& s) {
   View w{s, {}, false, std::string(s.u.length)};
-  w.v = to_scale(shown_extent(s.p, s.o, w.g_shown));
+  w.v = to_scale(shown_extent(s.p, s.o, w.g_shown), 0.14);
   panel_title(s.canvas, w.v.box.left,
               w.g_shown ? "wall and ground, to scale"
                         : "wall and ground near the wall, to scale");

@@ -31,17 +31,6 @@ struct Unnamed {
   }
 };
 
-struct Extent {
-  double x_low = 0.0, x_high = 0.0, y_low = 0.0, y_high = 0.0;
-
-  void take(Point q) {
-    x_low = std::min(x_low, q.x);
-    x_high = std::max(x_high, q.x);
-    y_low = std::min(y_low, q.y);
-    y_high = std::max(y_high, q.y);
-  }
-};
-
 // The part of the wall's frame the panel shows: the wall and the critical
 // plane, and the ground points and loads that lie near them. Nothing may
 // stretch the view so far that the wall turns into a dot: at most 6.5 wall
@@ -75,16 +64,7 @@ Panel shown_panel(const WallSheet& s) {
   e.y_low = std::max(e.y_low, -3.0 * H);
   e.y_high = std::min(e.y_high, 5.0 * H);
 
-  const double w = e.x_high - e.x_low, h = e.y_high - e.y_low;
-  e.x_low -= 0.12 * std::max(w, h);
-  e.y_low -= 0.05 * h;
-  e.y_high += 0.2 * h;  // room for the loads and their labels
-  Panel v{kGeometryBox, e.x_low, e.x_high, e.y_low, e.y_high};
-  const double scale =
-      std::max((v.x1 - v.x0) / v.box.width(), (v.y1 - v.y0) / v.box.height());
-  v.x1 = v.x0 + scale * v.box.width();
-  v.y1 = v.y0 + scale * v.box.height();
-  return v;
+  return to_scale(e, 0.2);
 }
 
 void draw_soil_and_wall(const WallSheet& s, const Panel& v) {
