@@ -297,8 +297,9 @@
     for (const f of kFigures) figureRow(body, f, check);
   }
 
-  // A flag that fired: its name, what it means and what to do.
-  function flagItem(flag) {
+  // A flag that fired: its name, what it means and, where `withAction`,
+  // what to do.
+  function flagItem(flag, withAction) {
     const item = document.createElement("li");
     const name = document.createElement("strong");
     name.className = "flag-name";
@@ -306,29 +307,35 @@
     const meaning = document.createElement("p");
     meaning.className = "meaning";
     meaning.textContent = given(flag.meaning);
-    const action = document.createElement("p");
-    action.className = "action";
-    action.textContent = "What to do: " + given(flag.action);
-    item.append(name, meaning, action);
+    item.append(name, meaning);
+    if (withAction) {
+      const action = document.createElement("p");
+      action.className = "action";
+      action.textContent = "What to do: " + given(flag.action);
+      item.append(action);
+    }
     return item;
+  }
+
+  // The reason of no-check in `noCheck`, and in `list` every flag that fired
+  // or the line `noFlag` where none did.
+  function showFlagList(noCheck, list, reason, flags, noFlag, withAction) {
+    noCheck.hidden = !reason;
+    noCheck.textContent = reason ? "no-check: " + reason : "";
+    if ((flags || []).length === 0) {
+      const item = document.createElement("li");
+      item.className = "no-flag";
+      item.textContent = noFlag;
+      list.appendChild(item);
+    }
+    for (const flag of flags || []) list.appendChild(flagItem(flag, withAction));
   }
 
   // The reason of no-check, and every flag that fired or a line that none did.
   function showFlags(check) {
-    const noCheck = $("no-check");
-    noCheck.hidden = !check.no_check;
-    noCheck.textContent = check.no_check ? "no-check: " + check.no_check : "";
-
-    const list = $("flags");
-    const flags = check.flags || [];
-    if (flags.length === 0) {
-      const item = document.createElement("li");
-      item.className = "no-flag";
-      item.textContent = "No flag: wedge's PAH and MOT agree with the largest thrust " +
-                         "within the tolerance.";
-      list.appendChild(item);
-    }
-    for (const flag of flags) list.appendChild(flagItem(flag));
+    showFlagList($("no-check"), $("flags"), check.no_check, check.flags,
+                 "No flag: wedge's PAH and MOT agree with the largest thrust " +
+                 "within the tolerance.", true);
   }
 
   // The problem as wedge-check's table shows it: the heading's two lines and
@@ -654,28 +661,8 @@
       what.textContent = words;
       unit.textContent = f.unit;
     }
-    const noCheck = $("wall-no-check");
-    noCheck.hidden = !wall.no_check;
-    noCheck.textContent = wall.no_check ? "no-check: " + wall.no_check : "";
-    const list = $("wall-flags");
-    const flags = wall.flags || [];
-    if (flags.length === 0) {
-      const item = document.createElement("li");
-      item.className = "no-flag";
-      item.textContent = "No flag.";
-      list.appendChild(item);
-    }
-    for (const flag of flags) {
-      const item = document.createElement("li");
-      const flagName = document.createElement("strong");
-      flagName.className = "flag-name";
-      flagName.textContent = given(flag.name);
-      const meaning = document.createElement("p");
-      meaning.className = "meaning";
-      meaning.textContent = given(flag.meaning);
-      item.append(flagName, meaning);
-      list.appendChild(item);
-    }
+    showFlagList($("wall-no-check"), $("wall-flags"), wall.no_check, wall.flags,
+                 "No flag.", false);
     $("wall-check-table").textContent =
         given(answer.heading).replace(/\n+$/, "") + "\n" + given(wall.row).replace(/\n+$/, "");
   }
